@@ -1,0 +1,43 @@
+#include "core/UiSettings.h"
+
+#include "core/DataFolder.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace tw::core
+{
+std::atomic<bool> tooltipsFlag { true };
+std::atomic<bool> verticalDragFlag { false };
+
+std::shared_ptr<juce::PropertiesFile> acquireUiSettings()
+{
+    static std::mutex mutex;
+    static std::weak_ptr<juce::PropertiesFile> shared;
+
+    const std::lock_guard<std::mutex> lock (mutex);
+    if (auto existing = shared.lock())
+        return existing;
+
+    auto options = makeSettingsFileOptions (uiSettingsName);
+    auto file = std::make_shared<juce::PropertiesFile> (getSettingsFile (uiSettingsName), options);
+    shared = file;
+    return file;
+}
+
+float clampEditorScale (float scale) noexcept
+{
+    if (! std::isfinite (scale))
+        return 1.0f;
+    return juce::jlimit (0.5f, 2.0f, scale);
+}
+
+float readEditorScale (const juce::PropertiesFile& settings)
+{
+    const auto text = settings.getValue ("scale");
+    if (text.isEmpty())
+        return 1.0f;
+
+    return clampEditorScale ((float) text.getDoubleValue());
+}
+} // namespace tw::core

@@ -1,0 +1,133 @@
+#include "core/DataFolder.h"
+#include "core/UiSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw::core;
+
+namespace
+{
+/** An application-data root of its own, removed afterwards. */
+class DataFolderImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = juce::File::createTempFile ("appdata");
+        ASSERT_TRUE (root.createDirectory());
+        maker = root.getChildFile ("Vorn Audio");
+        data = maker.getChildFile ("Skitterly");
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    void writeFile (const juce::File& f, const juce::String& text)
+    {
+        f.getParentDirectory().createDirectory();
+        ASSERT_TRUE (f.replaceWithText (text));
+    }
+
+    juce::File root, maker, data;
+};
+} // namespace
+
+TEST_F (DataFolderImport, FirstUseImportsZipZopAndRenamesItsSettings)
+{
+    const auto earlier = maker.getChildFile ("Zip Zop");
+    writeFile (earlier.getChildFile ("Zip Zop UI.settings"), "<PROPERTIES/>");
+    writeFile (earlier.getChildFile ("Sound Presets/Groove/a.twpreset"), "preset");
+    writeFile (earlier.getChildFile ("Other.settings"), "other");
+
+    EXPECT_EQ (getDataFolderIn (root), data);
+
+    EXPECT_TRUE (data.getChildFile (importMarkerName).existsAsFile());
+    EXPECT_EQ (data.getChildFile ("Skitterly UI.settings").loadFileAsString(), "<PROPERTIES/>");
+    EXPECT_FALSE (data.getChildFile ("Zip Zop UI.settings").exists());
+    EXPECT_EQ (data.getChildFile ("Sound Presets/Groove/a.twpreset").loadFileAsString(), "preset");
+    EXPECT_TRUE (data.getChildFile ("Other.settings").existsAsFile()) << "names not starting with the old name stay";
+    EXPECT_TRUE (earlier.getChildFile ("Zip Zop UI.settings").existsAsFile()) << "the earlier folder is left alone";
+}
+
+TEST_F (DataFolderImport, FirstUseWithOnlyTickwrenImportsItUnderTheSameMarker)
+{
+    writeFile (maker.getChildFile ("Tickwren/Tickwren UI.settings"), "tick");
+    getDataFolderIn (root);
+    EXPECT_EQ (data.getChildFile ("Skitterly UI.settings").loadFileAsString(), "tick");
+    EXPECT_TRUE (data.getChildFile (importMarkerName).existsAsFile());
+}
+
+TEST_F (DataFolderImport, ZipZopWinsOverTickwren)
+{
+    writeFile (maker.getChildFile ("Zip Zop/Zip Zop UI.settings"), "zip");
+    writeFile (maker.getChildFile ("Tickwren/Tickwren UI.settings"), "tick");
+    getDataFolderIn (root);
+    EXPECT_EQ (data.getChildFile ("Skitterly UI.settings").loadFileAsString(), "zip");
+}
+
+TEST_F (DataFolderImport, NoEarlierFolderCreatesAnEmptyFolderAndTheNextCallTheMarker)
+{
+    getDataFolderIn (root);
+    EXPECT_TRUE (data.isDirectory());
+    EXPECT_FALSE (data.getChildFile (importMarkerName).exists());
+
+    getDataFolderIn (root);
+    EXPECT_TRUE (data.getChildFile (importMarkerName).existsAsFile());
+
+    // An earlier folder that appears after the marker is never imported.
+    writeFile (maker.getChildFile ("Zip Zop/Zip Zop UI.settings"), "late");
+    getDataFolderIn (root);
+    EXPECT_FALSE (data.getChildFile ("Skitterly UI.settings").exists());
+}
+
+TEST_F (DataFolderImport, ImportIntoAnExistingFolderKeepsTheUsersNewerFiles)
+{
+    writeFile (data.getChildFile ("Skitterly UI.settings"), "mine");
+    writeFile (data.getChildFile ("Presets/keep.twpattern"), "my pattern");
+    writeFile (maker.getChildFile ("Zip Zop/Zip Zop UI.settings"), "old");
+    writeFile (maker.getChildFile ("Zip Zop/Presets/keep.twpattern"), "old pattern");
+    writeFile (maker.getChildFile ("Zip Zop/Presets/new.twpattern"), "new pattern");
+
+    getDataFolderIn (root);
+
+    EXPECT_EQ (data.getChildFile ("Skitterly UI.settings").loadFileAsString(), "mine");
+    EXPECT_EQ (data.getChildFile ("Presets/keep.twpattern").loadFileAsString(), "my pattern");
+    EXPECT_EQ (data.getChildFile ("Presets/new.twpattern").loadFileAsString(), "new pattern");
+    EXPECT_TRUE (data.getChildFile (importMarkerName).existsAsFile());
+}
+
+TEST (SettingsOptions, MatchTheSettingsFileLayout)
+{
+    const auto o = makeSettingsOptions ("Vorn Audio/Skitterly", "Skitterly UI");
+    EXPECT_EQ (o.applicationName, "Skitterly UI");
+    EXPECT_EQ (o.folderName, "Vorn Audio/Skitterly");
+    EXPECT_EQ (o.filenameSuffix, ".settings");
+    EXPECT_EQ (o.millisecondsBeforeSaving, 3000);
+    EXPECT_EQ (o.storageFormat, juce::PropertiesFile::storeAsXML);
+    EXPECT_FALSE (o.commonToAllUsers);
+    EXPECT_FALSE (o.ignoreCaseOfKeyNames);
+}
+
+TEST (UiSettingsScale, StoredValuesAreClampedOrFallBack)
+{
+    const auto file = juce::File::createTempFile ("settings");
+    struct Case { const char* stored; float expected; };
+    const Case cases[] = {
+        { "3", 2.0f }, { "0.1", 0.5f }, { "1.25", 1.25f }, { "nan", 1.0f }, { "inf", 1.0f }, { "", 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        juce::PropertiesFile settings (file, makeSettingsOptions ("x", "y"));
+        if (juce::String (c.stored).isNotEmpty())
+            settings.setValue ("scale", c.stored);
+        EXPECT_FLOAT_EQ (readEditorScale (settings), c.expected) << c.stored;
+    }
+    file.deleteFile();
+}
+
+TEST (UiSettingsFile, OneObjectPerProcessSharedByInstances)
+{
+    auto a = acquireUiSettings();
+    auto b = acquireUiSettings();
+    EXPECT_EQ (a.get(), b.get());
+    EXPECT_EQ (a->getFile(), getDataFolder().getChildFile ("Skitterly UI.settings"));
+}

@@ -1,0 +1,74 @@
+#include "HostedPlugin.h"
+
+using tw::testhost::TestHost;
+
+namespace
+{
+float peakOf (const juce::AudioBuffer<float>& b)
+{
+    float peak = 0.0f;
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        peak = std::max (peak, b.getMagnitude (c, 0, b.getNumSamples()));
+    return peak;
+}
+} // namespace
+
+TEST_F (HostedPlugin, ReportsTheLimitersLookAheadAsLatency)
+{
+    // The look-ahead is 1.5 ms rounded to samples: 66.15 -> 66, 72 -> 72.
+    struct Case { double rate; int latency; };
+    for (const auto& c : { Case { 44100.0, 66 }, Case { 48000.0, 72 }, Case { 96000.0, 144 } })
+    {
+        host.prepare (c.rate, 512);
+        TestHost::pumpMessages (100);
+        EXPECT_EQ (host.plugin().getLatencySamples(), c.latency) << c.rate;
+    }
+}
+
+TEST_F (HostedPlugin, StoppedTransportGivesSilence)
+{
+    host.prepare (48000.0, 512);
+    host.transport.playing = false;
+    const auto out = host.render (48000, 512);
+    EXPECT_EQ (peakOf (out), 0.0f);
+    EXPECT_TRUE (host.midiOut.empty());
+}
+
+TEST_F (HostedPlugin, EdgeBlocksAreSafe)
+{
+    // Blocks before any prepare, of zero frames, and longer than prepared.
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> before (2, 256);
+    host.processBlock (before, midi);
+
+    host.prepare (44100.0, 64);
+    for (int frames : { 0, 1, 64, 4096, 17 })
+    {
+        juce::AudioBuffer<float> b (2, frames);
+        b.clear();
+        midi.clear();
+        host.transport.playing = true;
+        host.processBlock (b, midi);
+        for (int c = 0; c < b.getNumChannels(); ++c)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (b.getSample (c, i)));
+    }
+}
+
+TEST_F (HostedPlugin, MonoOutputRenders)
+{
+    host.prepare (44100.0, 256, 1);
+    EXPECT_EQ (host.plugin().getMainBusNumOutputChannels(), 1);
+    const auto out = host.render (4096, 256);
+    EXPECT_EQ (out.getNumChannels(), 1);
+}
+
+TEST_F (HostedPlugin, ReleaseAndPrepareAgainAtANewRate)
+{
+    host.prepare (44100.0, 512);
+    host.render (2048, 512);
+    host.plugin().releaseResources();
+    host.prepare (96000.0, 128);
+    const auto out = host.render (2048, 128);
+    EXPECT_EQ (out.getNumSamples(), 2048);
+}
