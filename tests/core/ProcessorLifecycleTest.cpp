@@ -56,6 +56,18 @@ TEST_F (ProcessorLifecycle, BlocksBeforePrepareAfterReleaseAndOfOddSizesAreSafe)
     EXPECT_EQ (after.getMagnitude (0, 0, 64), 0.0f) << "released: silence until the next prepare";
 }
 
+TEST_F (ProcessorLifecycle, FixedAnswersToTheHost)
+{
+    EXPECT_EQ (processor->getName(), "Skitterly");
+    EXPECT_DOUBLE_EQ (processor->getTailLengthSeconds(), 1.0);
+    EXPECT_EQ (processor->getNumPrograms(), 1);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_TRUE (processor->getProgramName (0).isEmpty());
+    EXPECT_TRUE (processor->acceptsMidi());
+    EXPECT_TRUE (processor->producesMidi());
+    EXPECT_FALSE (processor->isMidiEffect());
+}
+
 TEST_F (ProcessorLifecycle, BusLayouts)
 {
     using Set = juce::AudioChannelSet;
@@ -73,7 +85,7 @@ TEST_F (ProcessorLifecycle, BusLayouts)
         layout.outputBuses.add (c.out);
         if (c.withInput)
             layout.inputBuses.add (c.in);
-        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), c.accepted)
+        EXPECT_EQ (processor->isBusesLayoutSupported (layout), c.accepted)
             << c.out.getDescription() << " / input " << c.in.getDescription();
     }
 }

@@ -30,6 +30,17 @@ private:
     const juce::int64& samplesRendered;
 };
 
+TestHost::TestHost() = default;
+
+TestHost::~TestHost()
+{
+    if (instance != nullptr)
+    {
+        instance->releaseResources();
+        instance.reset();
+    }
+}
+
 juce::String TestHost::bundlePath()
 {
     return juce::SystemStats::getEnvironmentVariable ("SKITTERLY_VST3", {});
@@ -63,7 +74,6 @@ void TestHost::prepare (double rate, int blockSize, int outputChannels)
         layout.outputBuses.getReference (0) = outputChannels == 1 ? juce::AudioChannelSet::mono()
                                                                  : juce::AudioChannelSet::stereo();
     instance->setBusesLayout (layout);
-    instance->setRateAndBufferSizeDetails (rate, blockSize);
     instance->prepareToPlay (rate, blockSize);
 }
 

@@ -33,6 +33,9 @@ struct NoteEvent
 class TestHost
 {
 public:
+    TestHost();
+    ~TestHost();
+
     /** The bundle path from the environment (SKITTERLY_VST3). */
     static juce::String bundlePath();
 

@@ -1,0 +1,337 @@
+#include "core/ParameterLayout.h"
+
+#include "core/NoteLengths.h"
+#include "pattern/StyleNames.h"
+#include "samples/AnalysisScales.h"
+
+#include <memory>
+
+namespace tw::core
+{
+namespace
+{
+using FloatText = juce::String (*) (float, int);
+using IntText = juce::String (*) (int, int);
+
+constexpr int laterVersion = 2; // parameters added after the first release
+
+void addFloat (ParameterLayout& layout, const juce::String& id, const juce::String& name,
+               juce::NormalisableRange<float> range, float defaultValue, FloatText text, int version = 1)
+{
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID{ id, version }, name, range, defaultValue,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (text)));
+}
+
+void addLinear (ParameterLayout& layout, const char* id, const juce::String& name, float start, float end,
+                float defaultValue, FloatText text, int version = 1)
+{
+    addFloat (layout, id, name, juce::NormalisableRange<float> (start, end), defaultValue, text, version);
+}
+
+void addStepped (ParameterLayout& layout, const char* id, const juce::String& name, float start, float end, float step,
+                 float defaultValue, FloatText text)
+{
+    addFloat (layout, id, name, juce::NormalisableRange<float> (start, end, step), defaultValue, text);
+}
+
+void addCentred (ParameterLayout& layout, const char* id, const juce::String& name, float start, float end,
+                 float centre, float defaultValue, FloatText text)
+{
+    addFloat (layout, id, name, makeSkewedRange (start, end, centre), defaultValue, text);
+}
+
+void addBool (ParameterLayout& layout, const juce::String& id, const juce::String& name, bool defaultValue,
+              int version = 1)
+{
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ id, version }, name, defaultValue));
+}
+
+void addChoice (ParameterLayout& layout, const char* id, const juce::String& name, const juce::StringArray& choices,
+                int defaultIndex, int version = 1)
+{
+    layout.add (
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{ id, version }, name, choices, defaultIndex));
+}
+
+void addInt (ParameterLayout& layout, const char* id, const juce::String& name, int minimum, int maximum,
+             int defaultValue, IntText text, int (*parse) (const juce::String&) = nullptr)
+{
+    auto attributes = juce::AudioParameterIntAttributes().withStringFromValueFunction (text);
+    if (parse != nullptr)
+        attributes = attributes.withValueFromStringFunction (parse);
+
+    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID{ id, 1 }, name, minimum, maximum,
+                                                           defaultValue, attributes));
+}
+
+template <typename NameOf> juce::StringArray namesFor (int count, NameOf nameOf)
+{
+    juce::StringArray names;
+    for (int i = 0; i < count; ++i)
+        names.add (nameOf (i));
+    return names;
+}
+
+// The sample sections as the section loops visit them.
+struct SectionSound
+{
+    const char* namePrefix;
+    const char* pitchId;
+    const char* lowCutId;
+    const char* highCutId;
+};
+
+struct SectionVoice
+{
+    const char* levelId;
+    const char* levelPrefix;
+    const char* curvePrefix;
+    const char* curveId;
+    const char* gateId;
+    const char* gateNextId;
+};
+
+//==============================================================================
+void addPatternAndPerformance (ParameterLayout& layout)
+{
+    addChoice (layout, "style", "Style", namesFor (numStyleChoices, [] (int i) { return getStyleName (i); }), 1);
+    addLinear (layout, "density", "Density", 0.0f, 1.0f, 0.6f, percentText);
+    addLinear (layout, "groove", "Groove", 0.0f, 1.0f, 0.0f, percentText);
+    addStepped (layout, "swing", "Swing", 50.0f, 75.0f, 0.1f, 50.0f, swingText);
+    addFloat (layout, "decay", "Decay", decayRange(), 45.0f, msText);
+    addLinear (layout, "spread", "Decay Vari", 0.0f, 1.0f, 0.35f, percentText);
+    addCentred (layout, "output", "Output", -60.0f, 6.0f, -12.0f, 0.0f, outputGainText);
+    addBool (layout, "autoMutate", "Auto Mutate", false);
+    addLinear (layout, "mutate", "Mutate", 0.0f, 1.0f, 0.25f, percentText);
+    addChoice (layout, "mutateEvery", "Mutate Every", { "2 bars", "4 bars", "6 bars", "8 bars" }, 0);
+    addLinear (layout, "anchor", "Anchor", 0.0f, 1.0f, 0.5f, percentText);
+    addChoice (layout, "fillEvery", "Phrase Fill", { "Off", "2 bars", "4 bars", "6 bars", "8 bars" }, 0);
+    addLinear (layout, "glitch", "Glitch", 0.0f, 1.0f, 0.0f, percentText);
+    addBool (layout, "glitchStutter", "Glitch Stutter", true);
+    addBool (layout, "glitchPitch", "Glitch Pitch", true);
+    addBool (layout, "glitchReverse", "Glitch Reverse", false);
+    addBool (layout, "glitchCrush", "Glitch Crush", false);
+    addBool (layout, "glitchStereo", "Glitch Stereo", false);
+    addChoice (layout, "rateMode", "Glitch Rate Mode", { "Tempo", "Note" }, 0);
+    addChoice (layout, "rateTempo", "Glitch Rate (Tempo)", { "1/16T", "1/32", "1/32T", "1/64", "1/64T", "1/128" }, 3);
+    addInt (layout, "rateNote", "Glitch Rate (Note)", 24, 96, 57, noteText, noteFromText);
+    addChoice (layout, "recallQuantize", "Recall Timing", { "Now", "Next bar", "Next 2 bars" }, 1);
+    addBool (layout, "sequence", "Pattern Sequence", false);
+    addLinear (layout, "drift", "Drift", 0.0f, 1.0f, 0.0f, percentText);
+    addLinear (layout, "pedal", "Pedal", 0.0f, 1.0f, 0.0f, pedalText);
+    addBool (layout, "autoLevel", "Autolevel", true);
+    addStepped (layout, "maxTaming", "Max Taming", 0.0f, 12.0f, 0.5f, 6.0f, dbText);
+    addChoice (layout, "key", "Key", { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }, 9);
+    addChoice (layout, "scale", "Scale", namesFor (numScales, [] (int i) { return scaleName (i); }), 1);
+    addBool (layout, "autoTune", "Auto-tune", false);
+    addLinear (layout, "capture", "Groove Capture", 0.0f, 1.0f, 0.0f, captureText);
+    addBool (layout, "midiControl", "MIDI Notes Control", true);
+    addLinear (layout, "offbeatOpen", "Offbeat", 0.0f, 1.0f, 0.0f, percentOrOffText);
+    addLinear (layout, "bite", "Bite", -1.0f, 1.0f, 0.0f, biteText);
+    addLinear (layout, "rush", "Rush", 0.0f, 1.0f, 0.0f, percentOrOffText);
+    addLinear (layout, "pump", "Pump", 0.0f, 1.0f, 0.0f, percentOrOffText);
+    addLinear (layout, "smear", "Smear", 0.0f, 1.0f, 0.0f, percentOrDryText);
+    addLinear (layout, "noise", "Noise", 0.0f, 1.0f, 0.0f, percentOrOffText);
+    addLinear (layout, "choke", "Choke", 0.0f, 1.0f, 1.0f, chokeText);
+    addLinear (layout, "grit", "Grit", 0.0f, 1.0f, 0.0f, percentOrCleanText);
+    addLinear (layout, "opens", "Open Hats", 0.0f, 1.0f, 0.5f, opensText);
+    addFloat (layout, "openDecay", "Open Decay", openDecayRange(), 160.0f, msText);
+    addFloat (layout, "snareDecay", "Snare Decay", snareDecayRange(), 220.0f, msText, laterVersion);
+    addLinear (layout, "snare", "Snare", 0.0f, 1.0f, 0.0f, snareText);
+}
+
+void addReverbDelayAndSmoother (ParameterLayout& layout)
+{
+    addChoice (layout, "verbType", "Reverb Type", { "Room", "Plate", "Hall", "Spring" }, 1);
+    addLinear (layout, "verbSize", "Reverb Size", 0.0f, 1.0f, 0.45f, percentText);
+    addCentred (layout, "verbDecay", "Reverb Decay", 0.1f, 8.0f, 1.2f, 1.2f, reverbDecayText);
+    addLinear (layout, "verbTone", "Reverb Tone", 0.0f, 1.0f, 0.6f, percentText);
+    addLinear (layout, "verbMix", "Reverb Mix", 0.0f, 1.0f, 0.5f, percentOrDryText);
+    addBool (layout, "verbDuck", "Reverb Duck", true);
+    addBool (layout, "delaySync", "Delay Sync", true);
+    addChoice (layout, "delayNote", "Delay Note", namesFor (numNoteLengths, getNoteLengthName), 9);
+    addCentred (layout, "delayMs", "Delay Time", 1.0f, 2000.0f, 250.0f, 250.0f, delayTimeText);
+    addLinear (layout, "delayFeedback", "Delay Feedback", 0.0f, 1.1f, 0.4f, percentText);
+    addLinear (layout, "delayTone", "Delay Tone", 0.0f, 1.0f, 0.7f, delayToneText);
+    addLinear (layout, "delaySat", "Delay Saturation", 0.0f, 1.0f, 0.0f, percentText);
+    addLinear (layout, "delayWow", "Delay Wow", 0.0f, 1.0f, 0.0f, percentText);
+    addBool (layout, "delayPingPong", "Delay Ping-pong", true);
+    addBool (layout, "delayDuck", "Delay Duck", false);
+    addLinear (layout, "delayMix", "Delay Mix", 0.0f, 1.0f, 0.4f, percentOrDryText);
+    addBool (layout, "limiterMakeup", "Limiter Makeup", false);
+    addBool (layout, "gritOn", "Grit On", true);
+    addBool (layout, "smearOn", "Smear On", true);
+    addBool (layout, "verbOn", "Reverb On", false);
+    addBool (layout, "delayOn", "Delay On", false);
+    addBool (layout, "dynamicsOn", "Dynamics On", true);
+    addBool (layout, "widthOn", "Width On", true);
+    addCentred (layout, "verbPredelay", "Reverb Predelay", 0.0f, 250.0f, 40.0f, 0.0f, msText);
+    addLinear (layout, "verbDiffusion", "Reverb Diffusion", 0.0f, 1.0f, 0.8f, percentText);
+    addLinear (layout, "verbMod", "Reverb Modulation", 0.0f, 1.0f, 0.0f, percentText);
+    addCentred (layout, "verbLowCut", "Reverb Low Cut", 20.0f, 1000.0f, 150.0f, 20.0f, lowCutText);
+    addCentred (layout, "verbHighCut", "Reverb High Cut", 1000.0f, 20000.0f, 6000.0f, 20000.0f, highCutText);
+    addLinear (layout, "verbWidth", "Reverb Width", 0.0f, 2.0f, 1.0f, percentText);
+    addLinear (layout, "verbDuckDepth", "Reverb Duck Depth", 0.0f, 1.0f, 0.75f, percentText);
+    addCentred (layout, "verbDuckRelease", "Reverb Duck Release", 20.0f, 1000.0f, 150.0f, 150.0f, msText);
+    addCentred (layout, "delayLowCut", "Delay Low Cut", 20.0f, 1000.0f, 150.0f, 120.0f, lowCutText);
+    addLinear (layout, "delayFlutter", "Delay Flutter", 0.0f, 1.0f, 0.0f, percentText);
+    addCentred (layout, "delayHighCut", "Delay High Cut", 1000.0f, 20000.0f, 6000.0f, 20000.0f, highCutText);
+    addLinear (layout, "delayWidth", "Delay Width", 0.0f, 2.0f, 1.0f, percentText);
+    addLinear (layout, "delayDuckDepth", "Delay Duck Depth", 0.0f, 1.0f, 0.8f, percentText);
+    addCentred (layout, "delayDuckRelease", "Delay Duck Release", 20.0f, 1000.0f, 200.0f, 200.0f, msText);
+    addLinear (layout, "hfSmooth", "High Smoother", 0.0f, 1.0f, 0.0f, percentOrOffText);
+    addBool (layout, "smoothBand", "Smoother: Dynamic High Band", true);
+    addBool (layout, "smoothAttack", "Smoother: Softer Attacks", true);
+    addBool (layout, "smoothResonance", "Smoother: Resonances", true);
+    addBool (layout, "smoothSnare", "Smoother: The Snare Too", false);
+}
+
+void addSectionsVoicesFillsAndMidi (ParameterLayout& layout)
+{
+    static constexpr SectionSound sounds[] = {
+        { "Open Hats", "openPitch", "openLowCut", "openHighCut" },
+        { "Snare", "snarePitch", "snareLowCut", "snareHighCut" },
+        { "Closed Hats", "closedPitch", "closedLowCut", "closedHighCut" },
+    };
+    for (const auto& s : sounds)
+    {
+        const juce::String prefix (s.namePrefix);
+        addStepped (layout, s.pitchId, prefix + " Pitch", -24.0f, 24.0f, 0.1f, 0.0f, sectionPitchText);
+        addCentred (layout, s.lowCutId, prefix + " Low Cut", 20.0f, 2000.0f, 200.0f, 20.0f, lowCutText);
+        addCentred (layout, s.highCutId, prefix + " High Cut", 1000.0f, 20000.0f, 6000.0f, 20000.0f, highCutText);
+    }
+
+    addBool (layout, "openFollowsPitch", "Open Hats Follow Pitch", true);
+    addBool (layout, "snareFollowsPitch", "Snare Follows Pitch", false);
+
+    static constexpr SectionVoice voices[] = {
+        { "closedLevel", "Closed Hats", "Closed", "closedDecayCurve", "closedGate", "closedGateNext" },
+        { "openLevel", "Open Hats", "Open", "openDecayCurve", "openGate", "openGateNext" },
+        { "snareLevel", "Snare", "Snare", "snareDecayCurve", "snareGate", "snareGateNext" },
+    };
+    for (const auto& v : voices)
+        addCentred (layout, v.levelId, juce::String (v.levelPrefix) + " Level", -60.0f, 6.0f, -12.0f, 0.0f,
+                    sectionLevelText);
+
+    addLinear (layout, "fillAmount", "Fill Amount", 0.0f, 1.0f, 0.5f, percentText);
+    addInt (layout, "loopStart", "Loop Start", 0, 31, 0, loopStartText);
+    addInt (layout, "loopEnd", "Loop End", 1, 32, 32, loopEndText);
+    addBool (layout, "clipHq", "Clipper High Quality", false);
+    addChoice (layout, "voiceMode", "Voice Mode", { "Poly", "Mono" }, 0, laterVersion);
+
+    for (const auto& v : voices)
+    {
+        const juce::String prefix (v.curvePrefix);
+        addLinear (layout, v.curveId, prefix + " Decay Curve", 0.0f, 1.0f, 0.0f, curveText, laterVersion);
+        addBool (layout, v.gateId, prefix + " Decay Gate", false, laterVersion);
+        addBool (layout, v.gateNextId, prefix + " Gate To Next Hit", false, laterVersion);
+    }
+
+    addBool (layout, "snareFills", "Snare In Fills", true, laterVersion);
+    addLinear (layout, "snareFillWeight", "Snare Fill Amount", 0.0f, 1.0f, 0.5f, percentText, laterVersion);
+    addBool (layout, "snareFillRatchets", "Snare Fill Ratchets", false, laterVersion);
+    addLinear (layout, "fillRatchetWeight", "Fill Ratchet Amount", 0.0f, 1.0f, 0.5f, percentText, laterVersion);
+    addBool (layout, "snareGlitches", "Snare Glitches", false, laterVersion);
+    addBool (layout, "emptyPool", "Allow Empty Pool", false, laterVersion);
+    addChoice (layout, "pitchMode", "Pitch Algorithm",
+               { "Tape", "Keep length", "Bright", "Granular", "Transient", "Frequency shift", "Noise resynthesis" }, 0);
+    addStepped (layout, "pitch", "Pitch", -48.0f, 48.0f, 0.01f, 0.0f, pitchText);
+    addBool (layout, "editPauses", "Editing Pauses Sequence", true);
+    addChoice (layout, "gateMode", "MIDI Gate", { "Off", "Retrigger", "Sync" }, 0);
+    addBool (layout, "noteSlots", "Notes Recall Slots", true);
+}
+
+void addMixEqAndOutput (ParameterLayout& layout)
+{
+    addLinear (layout, "mixPan", "Random Pan", 0.0f, 1.0f, 0.0f, percentText);
+    addBool (layout, "eqOn", "EQ On", true);
+    addBool (layout, "analyser", "Analyser", true);
+
+    const juce::StringArray slopes{ "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct", "36 dB/oct", "48 dB/oct" };
+    constexpr float eqLow = 20.0f, eqHigh = 20000.0f, eqCentre = 640.0f;
+    constexpr float butterworthQ = 0.7071f;
+
+    makeSwitchParameter (layout, "lowCutOn", "Low Cut", false);
+    makeFrequencyParameter (layout, "lowCut", "Low Cut Freq", eqLow, eqHigh, eqCentre, 80.0f);
+    addChoice (layout, "lowCutSlope", "Low Cut Slope", slopes, 1);
+    makeQParameter (layout, "lowCutQ", "Low Cut Q", 0.3f, 6.0f, butterworthQ);
+
+    makeSwitchParameter (layout, "lowShelfOn", "Low Shelf", true);
+    makeFrequencyParameter (layout, "lowShelfFreq", "Low Shelf Freq", eqLow, eqHigh, eqCentre, 300.0f);
+    makeGainParameter (layout, "lowShelfGain", "Low Shelf Gain");
+    makeQParameter (layout, "lowShelfQ", "Low Shelf Q", 0.3f, 4.0f, butterworthQ);
+
+    makeSwitchParameter (layout, "midOn", "Mid", true);
+    makeFrequencyParameter (layout, "midFreq", "Mid Freq", eqLow, eqHigh, eqCentre, 3000.0f);
+    makeGainParameter (layout, "midGain", "Mid Gain");
+    makeQParameter (layout, "midQ", "Mid Q", 0.3f, 10.0f, 1.0f);
+
+    makeSwitchParameter (layout, "highShelfOn", "High Shelf", true);
+    makeFrequencyParameter (layout, "highShelfFreq", "High Shelf Freq", eqLow, eqHigh, eqCentre, 8000.0f);
+    makeGainParameter (layout, "highShelfGain", "High Shelf Gain");
+    makeQParameter (layout, "highShelfQ", "High Shelf Q", 0.3f, 4.0f, butterworthQ);
+
+    makeSwitchParameter (layout, "highCutOn", "High Cut", false);
+    makeFrequencyParameter (layout, "highCut", "High Cut Freq", eqLow, eqHigh, eqCentre, 12000.0f);
+    addChoice (layout, "highCutSlope", "High Cut Slope", slopes, 1);
+    makeQParameter (layout, "highCutQ", "High Cut Q", 0.3f, 6.0f, butterworthQ);
+
+    addLinear (layout, "compUp", "Upward Comp", 0.0f, 1.0f, 0.0f, percentText);
+    addLinear (layout, "compDown", "Downward Comp", 0.0f, 1.0f, 0.0f, percentText);
+    addLinear (layout, "width", "Width", 0.0f, 2.0f, 1.0f, percentText);
+    addBool (layout, "clipOn", "Clipper", false);
+    addStepped (layout, "clipDrive", "Clip Drive", 0.0f, 18.0f, 0.1f, 0.0f, signedDbText);
+    addLinear (layout, "clipCurve", "Clip Curve", 0.0f, 1.0f, 0.3f, clipCurveText);
+    addStepped (layout, "clipOut", "Clip Output", -24.0f, 12.0f, 0.1f, 0.0f, signedDbText);
+    addBool (layout, "clipAuto", "Clip Auto Gain", false);
+    addBool (layout, "limiterOn", "Limiter", true);
+    addStepped (layout, "limiterCeiling", "Limiter Ceiling", -12.0f, 0.0f, 0.1f, -0.1f, ceilingText);
+
+    static constexpr float bellFrequencies[] = { 150.0f, 500.0f, 1500.0f, 5000.0f, 10000.0f, 15000.0f };
+    for (int n = 2; n <= 7; ++n)
+    {
+        const juce::String idBase = "bell" + juce::String (n);
+        const juce::String name = "Bell " + juce::String (n);
+        makeSwitchParameter (layout, idBase + "On", name, false);
+        makeFrequencyParameter (layout, idBase + "Freq", name + " Freq", eqLow, eqHigh, eqCentre,
+                                bellFrequencies[n - 2]);
+        makeGainParameter (layout, idBase + "Gain", name + " Gain");
+        makeQParameter (layout, idBase + "Q", name + " Q", 0.3f, 10.0f, 1.0f);
+    }
+}
+} // namespace
+
+//==============================================================================
+void makeQParameter (ParameterLayout& layout, const juce::String& id, const juce::String& name, float start, float end,
+                     float defaultValue)
+{
+    addFloat (layout, id, name, makeSkewedRange (start, end, 1.0f), defaultValue, qText);
+}
+
+void makeGainParameter (ParameterLayout& layout, const juce::String& id, const juce::String& name)
+{
+    addFloat (layout, id, name, juce::NormalisableRange<float> (-18.0f, 18.0f, 0.1f), 0.0f, signedDbText);
+}
+
+void makeFrequencyParameter (ParameterLayout& layout, const juce::String& id, const juce::String& name, float start,
+                             float end, float centre, float defaultValue)
+{
+    addFloat (layout, id, name, makeSkewedRange (start, end, centre), defaultValue, frequencyText);
+}
+
+void makeSwitchParameter (ParameterLayout& layout, const juce::String& id, const juce::String& name, bool defaultValue)
+{
+    addBool (layout, id, name + " On", defaultValue);
+}
+
+ParameterLayout createParameterLayout()
+{
+    ParameterLayout layout;
+    addPatternAndPerformance (layout);      // host positions 1-44
+    addReverbDelayAndSmoother (layout);     // 45-86
+    addSectionsVoicesFillsAndMidi (layout); // 87-125
+    addMixEqAndOutput (layout);             // 126-182
+    return layout;
+}
+} // namespace tw::core

@@ -1,0 +1,583 @@
+// Reading sample files: which files are audio, folder expansion, the mono
+// mixdown, the hit window and its normalisation, name guessing, loading into a
+// pool with its messages, and files that must be refused without harm.
+
+#include "samples/SampleFiles.h"
+#include "samples/SampleMeasurement.h"
+#include "samples/SamplePool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using Channels = std::vector<std::vector<float>>;
+
+/** A fresh folder under the temp directory, removed with the fixture. */
+struct TempFolder
+{
+    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("skitterly-samples-test", "", false);
+
+    TempFolder() { root.createDirectory(); }
+    ~TempFolder() { root.deleteRecursively(); }
+
+    juce::File operator/ (const juce::String& relative) const { return root.getChildFile (relative); }
+};
+
+bool writeAudio (const juce::File& file, juce::AudioFormat& format, double rate, const Channels& channels, int bits)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), rate, (unsigned int) channels.size(), bits, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+
+    const int frames = (int) channels[0].size();
+    std::vector<const float*> pointers;
+    for (const auto& c : channels)
+        pointers.push_back (c.data());
+    return writer->writeFromFloatArrays (pointers.data(), (int) channels.size(), frames);
+}
+
+/** A decaying hit: silence, then a jump to `amplitude` that decays over the rest. */
+std::vector<float> hit (int frames, int onsetFrame, float amplitude, double rate)
+{
+    std::vector<float> v ((size_t) frames, 0.0f);
+    for (int i = onsetFrame; i < frames; ++i)
+    {
+        const double t = (i - onsetFrame) / rate;
+        v[(size_t) i] = (float) (amplitude * std::exp (-t / 0.05) * std::cos (2.0 * 3.14159265358979 * 700.0 * t));
+    }
+    return v;
+}
+
+bool writeWav (const juce::File& file, double rate, const Channels& channels, int bits = 16)
+{
+    juce::WavAudioFormat wav;
+    return writeAudio (file, wav, rate, channels, bits);
+}
+
+void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+}
+
+/** A hand-made PCM WAV header with the given fields, followed by `dataBytes` bytes of a loud square. */
+juce::MemoryBlock craftedWav (uint32_t rate, uint16_t channels, uint16_t bits, uint32_t declaredDataBytes, int dataBytes)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) (36 + (uint32_t) dataBytes));
+    out.write ("WAVE", 4);
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort ((short) channels);
+    out.writeInt ((int) rate);
+    out.writeInt ((int) (rate * channels * bits / 8));
+    out.writeShort ((short) (channels * bits / 8));
+    out.writeShort ((short) bits);
+    out.write ("data", 4);
+    out.writeInt ((int) declaredDataBytes);
+    for (int i = 0; i < dataBytes; ++i)
+        out.writeByte ((char) ((i / 64) % 2 == 0 ? 0x40 : 0xc0));
+    return out.getMemoryBlock();
+}
+
+struct Formats
+{
+    juce::AudioFormatManager manager;
+    Formats() { manager.registerBasicFormats(); }
+};
+} // namespace
+
+// --- Which files are audio --------------------------------------------------------
+
+TEST (SampleFiles, IsAudioFileFollowsTheRegisteredExtensions)
+{
+    TempFolder dir;
+    Formats formats;
+
+    struct Case
+    {
+        const char* name;
+        bool audio;
+    };
+    const Case cases[] = {
+        { "a.wav", true },  { "b.WAV", true },  { "c.bwf", true },   { "d.aiff", true }, { "e.aif", true },
+        { "f.flac", true }, { "g.ogg", true },  { "h.mp3", true },   { "i.wma", false }, { "j.wmv", false },
+        { "k.asf", false }, { "l.wm", false },  { "m.txt", false },  { "noext", false }, { "dots.in.name.Flac", true },
+        { ".wav", true }, // a hidden file whose whole name is the extension
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = dir / c.name;
+        file.replaceWithText ("x");
+        EXPECT_EQ (tw::core::isAudioFile (file, formats.manager), c.audio);
+    }
+
+    auto folder = dir / "folder.wav";
+    folder.createDirectory();
+    EXPECT_FALSE (tw::core::isAudioFile (folder, formats.manager));
+    EXPECT_FALSE (tw::core::isAudioFile (dir / "missing.wav", formats.manager));
+    EXPECT_FALSE (tw::core::isAudioFile (juce::File(), formats.manager));
+}
+
+// --- Expanding drops ------------------------------------------------------------------
+
+TEST (SampleFiles, DroppedFoldersExpandTwoLevelsInNaturalOrder)
+{
+    TempFolder dir;
+    Formats formats;
+    const auto drop = dir / "drop";
+
+    for (const char* name : { "Track10.wav", "Track9.wav", "B.wav", "a.wav", ".hiddenfile.wav", "notes.txt",
+                              "sub/inner.wav", "sub/deeper/too-deep.wav", ".hidden/secret.wav" })
+        (drop.getChildFile (name)).create();
+
+    const auto dropped = (dir / "loose.txt");
+    dropped.replaceWithText ("not audio");
+
+    const auto result = tw::core::expandDroppedPaths ({ drop.getFullPathName(), dropped.getFullPathName() }, formats.manager);
+
+    const juce::StringArray expected {
+        drop.getChildFile (".hiddenfile.wav").getFullPathName(),
+        drop.getChildFile ("a.wav").getFullPathName(),
+        drop.getChildFile ("B.wav").getFullPathName(),
+        drop.getChildFile ("sub/inner.wav").getFullPathName(),
+        drop.getChildFile ("Track9.wav").getFullPathName(),
+        drop.getChildFile ("Track10.wav").getFullPathName(),
+        dropped.getFullPathName(), // a dropped file goes through untested
+    };
+    EXPECT_EQ (result, expected);
+}
+
+// --- Reading to mono -------------------------------------------------------------
+
+TEST (SampleFiles, ReadMonoAveragesUpToEightChannels)
+{
+    TempFolder dir;
+    Formats formats;
+
+    for (int channelCount : { 1, 2, 4, 10 })
+    {
+        SCOPED_TRACE (channelCount);
+        Channels channels;
+        for (int c = 0; c < channelCount; ++c)
+        {
+            std::vector<float> v (400);
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i] = 0.05f * (float) (c + 1) * (float) std::sin (0.01 * (double) (i + 1) * (c + 1));
+            channels.push_back (v);
+        }
+
+        const auto file = dir / ("multi" + juce::String (channelCount) + ".wav");
+        ASSERT_TRUE (writeWav (file, 8000.0, channels, 32));
+
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (file));
+        ASSERT_NE (reader, nullptr);
+        const auto mono = tw::core::readMono (*reader);
+        ASSERT_EQ (mono.getNumChannels(), 1);
+        ASSERT_EQ (mono.getNumSamples(), 400);
+
+        const int used = std::min (channelCount, 8);
+        for (int i = 0; i < 400; i += 37)
+        {
+            double sum = 0;
+            for (int c = 0; c < used; ++c)
+                sum += channels[(size_t) c][(size_t) i];
+            EXPECT_NEAR (mono.getSample (0, i), sum / used, 1e-6);
+        }
+    }
+}
+
+TEST (SampleFiles, ReadMonoStopsAfterThreeAndAHalfSeconds)
+{
+    TempFolder dir;
+    Formats formats;
+    const auto file = dir / "long.wav";
+    ASSERT_TRUE (writeWav (file, 8000.0, { hit (5 * 8000, 100, 0.5f, 8000.0) }));
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (file));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (tw::core::readMono (*reader).getNumSamples(), 28000);
+}
+
+// --- Preparing a hit ------------------------------------------------------------
+
+namespace
+{
+/** Checks the prepared hit against the window, 0.891 peak and the 5 ms fade, computed here. */
+void expectPreparedWindow (const std::vector<float>& src, double rate, int onset)
+{
+    juce::AudioBuffer<float> buffer (1, (int) src.size());
+    for (int i = 0; i < (int) src.size(); ++i)
+        buffer.setSample (0, i, src[(size_t) i]);
+
+    float peak = 0.0f;
+    for (float v : src)
+        peak = std::max (peak, std::abs (v));
+
+    int first = onset - (int) (0.5 * rate);
+    if (first < 1)
+        first = 0;
+    const int end = std::min (onset + (int) rate, (int) src.size());
+    const int n = end - first;
+    const int fade = std::min ((int) (0.005 * rate), n / 4);
+
+    const auto prepared = tw::core::prepareSample (buffer, rate);
+    ASSERT_EQ (prepared.getNumChannels(), 1);
+    ASSERT_EQ (prepared.getNumSamples(), n);
+
+    float preparedPeak = 0.0f;
+    for (int j = 0; j < n; ++j)
+    {
+        double expected = src[(size_t) (first + j)] * (0.891 / peak);
+        if (j >= n - fade)
+            expected *= 1.0 - (double) (j - (n - fade)) / fade;
+        ASSERT_NEAR (prepared.getSample (0, j), expected, 1e-6) << "frame " << j;
+        preparedPeak = std::max (preparedPeak, std::abs (prepared.getSample (0, j)));
+    }
+    EXPECT_NEAR (preparedPeak, 0.891f, 1e-6f);
+    // The last frame keeps 1/f of its level.
+    EXPECT_NEAR (prepared.getSample (0, n - 1), src[(size_t) (end - 1)] * 0.891 / peak / fade, 1e-6);
+}
+} // namespace
+
+TEST (SampleFiles, PrepareSampleKeepsHalfASecondBeforeAndOneSecondAfterTheOnset)
+{
+    const double rate = 8000.0;
+    // An abrupt hit at frame h: the onset is the first frame at -50 dB, less 2.
+    struct Case
+    {
+        int frames, hitAt;
+    };
+    const Case cases[] = {
+        { 3 * 8000, 1600 },  // onset 0.2 s: the whole first 0.2 s stays, the hit ends 1.2 s in
+        { 5 * 8000, 16000 }, // onset 2 s: half a second before, a second after
+        { 8000 / 2, 100 },   // shorter than a second after the onset: to the end
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.hitAt);
+        const auto src = hit (c.frames, c.hitAt, 0.3f, rate);
+        ASSERT_EQ (tw::core::findOnset (src.data(), c.frames), c.hitAt - 2);
+        expectPreparedWindow (src, rate, c.hitAt - 2);
+    }
+}
+
+TEST (SampleFiles, PrepareSampleRejectsSilenceAndTooShortHits)
+{
+    struct Case
+    {
+        const char* what;
+        int frames;
+        float amplitude;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "all zero", 1000, 0.0f, false },
+        { "peak 1e-6", 1000, 1.0e-6f, false },
+        { "peak 2e-6", 1000, 2.0e-6f, true },
+        { "15 frames", 15, 0.5f, false },
+        { "16 frames", 16, 0.5f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::AudioBuffer<float> buffer (1, c.frames);
+        buffer.clear();
+        buffer.setSample (0, 0, c.amplitude);
+        const auto prepared = tw::core::prepareSample (buffer, 48000.0);
+        EXPECT_EQ (prepared.getNumSamples() > 0, c.kept);
+        if (! c.kept)
+        {
+            EXPECT_EQ (prepared.getNumSamples(), 0);
+        }
+    }
+}
+
+// --- Guessing the section ---------------------------------------------------------
+
+TEST (SampleFiles, GuessSectionReadsTheWordsOfTheName)
+{
+    struct Case
+    {
+        const char* name;
+        float lengthMs;
+        SampleSection expected;
+    };
+    const Case cases[] = {
+        { "hat_ohh_02", 100, 1 },   { "Snare-Rim", 100, 2 },   { "HH Closed", 900, 0 },
+        { "clap", 900, 2 },         { "pedal hat", 900, 0 },   { "perc 4", 100, 0 },
+        { "perc 4", 300, 1 },       { "perc 4", 299.9f, 0 },   { "OH snare", 900, 2 },
+        { "closed open", 100, 1 },  { "sd1", 900, 2 },         { "SN", 900, 2 },
+        { "rimshot", 900, 2 },      { "Clapper", 900, 2 },     { "openhat01", 100, 1 },
+        { "OpenHatLoose", 100, 1 }, { "ClosedHat", 900, 0 },   { "chh", 900, 0 },
+        { "CH-3", 900, 0 },         { "", 300, 1 },            { "1234", 299, 0 },
+        { "sdx", 900, 1 },          { "opened", 100, 0 },      { "c h", 900, 1 },
+        { "ohhh", 100, 0 },         { "my.snare.wav", 900, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (tw::core::guessSection (c.name, c.lengthMs), c.expected);
+    }
+}
+
+// --- Loading into a pool ---------------------------------------------------------
+
+TEST (SampleFiles, LoadFilesReadsEveryFormatIntoPreparedMonoSamples)
+{
+    TempFolder dir;
+    Formats formats;
+    const double rate = 44100.0;
+    const auto left = hit (22050, 2000, 0.5f, rate);
+    const auto right = hit (22050, 2000, 0.25f, rate);
+
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
+
+    struct Case
+    {
+        const char* file;
+        juce::AudioFormat* format;
+        int bits;
+    };
+    const Case cases[] = { { "kit/one.wav", &wav, 24 }, { "kit/two.aiff", &aiff, 16 },
+                           { "kit/three.flac", &flac, 16 }, { "kit/four.ogg", &ogg, 16 } };
+
+    juce::StringArray paths;
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (writeAudio (dir / c.file, *c.format, rate, { left, right }, c.bits)) << c.file;
+        paths.add ((dir / c.file).getFullPathName());
+    }
+
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles (paths, formats.manager, nullptr, messages);
+    ASSERT_NE (pool, nullptr);
+    EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString ("|");
+    ASSERT_EQ (pool->size(), 4);
+    ASSERT_EQ (pool->views.size(), 4u);
+
+    const char* names[] = { "one", "two", "three", "four" };
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& s = *pool->samples[(size_t) i];
+        SCOPED_TRACE (names[i]);
+        EXPECT_EQ (s.name, juce::String (names[i]));
+        EXPECT_EQ (s.group, juce::String ("kit"));
+        EXPECT_EQ (s.rate, rate);
+        EXPECT_EQ (s.source.getNumChannels(), 1);
+        EXPECT_FALSE (pool->builtIn);
+
+        float peak = 0.0f;
+        for (int k = 0; k < s.source.getNumSamples(); ++k)
+            peak = std::max (peak, std::abs (s.source.getSample (0, k)));
+        EXPECT_NEAR (peak, 0.891f, 1e-4f);
+
+        // Onset 2000 - 2 lies within the first half second: the window starts at 0
+        // and runs a second past the onset, cut at the file's end (0.5 s).
+        EXPECT_EQ (s.source.getNumSamples(), 22050);
+        EXPECT_EQ (pool->views[(size_t) i].data, s.processed.getReadPointer (0));
+    }
+}
+
+TEST (SampleFiles, BadFilesEachGiveTheirMessageAndTheRestStillLoads)
+{
+    TempFolder dir;
+    Formats formats;
+
+    const auto good = dir / "good.wav";
+    ASSERT_TRUE (writeWav (good, 8000.0, { hit (4000, 10, 0.5f, 8000.0) }));
+
+    const auto silent = dir / "quiet.wav";
+    ASSERT_TRUE (writeWav (silent, 8000.0, { std::vector<float> (4000, 0.0f) }));
+
+    const auto notes = dir / "notes.txt";
+    notes.replaceWithText ("hello");
+
+    const auto mislabelled = dir / "text.wav";
+    mislabelled.replaceWithText ("this is not a RIFF file at all, just words");
+
+    const auto empty = dir / "empty.wav";
+    empty.create();
+
+    // Header only: the data is cut off, so nothing audible remains.
+    const auto truncated = dir / "cut.wav";
+    {
+        juce::MemoryBlock whole;
+        good.loadFileAsData (whole);
+        juce::MemoryBlock head (whole.getData(), 44);
+        writeBytes (truncated, head);
+    }
+
+    const auto tiny = dir / "stub.wav";
+    writeBytes (tiny, juce::MemoryBlock ("RIFF\0\0", 6));
+
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles ({ notes.getFullPathName(), silent.getFullPathName(), mislabelled.getFullPathName(),
+                                               good.getFullPathName(), empty.getFullPathName(), truncated.getFullPathName(),
+                                               tiny.getFullPathName(), (dir / "gone.wav").getFullPathName() },
+                                             formats.manager, nullptr, messages);
+
+    ASSERT_NE (pool, nullptr);
+    EXPECT_EQ (pool->size(), 1);
+    EXPECT_EQ (pool->samples[0]->name, juce::String ("good"));
+
+    const juce::StringArray expected { "notes.txt", "quiet.wav (silent)", "text.wav", "empty.wav",
+                                       "cut.wav",   "stub.wav",           "gone.wav" };
+    EXPECT_EQ (messages, expected);
+}
+
+TEST (SampleFiles, CraftedHeadersAreRefusedBeforeAnythingIsRead)
+{
+    TempFolder dir;
+    Formats formats;
+
+    struct Case
+    {
+        const char* file;
+        uint32_t rate;
+        uint16_t channels;
+        uint16_t bits;
+        uint32_t declaredBytes;
+        int actualBytes;
+        const char* message; // empty = the file loads
+    };
+    const Case cases[] = {
+        // Thousands of channels: JUCE's reader would need more bytes per frame than its
+        // read buffer holds and never advance.
+        { "channels.wav", 48000, 5000, 16, 4000000, 20000, "channels.wav" },
+        { "sixtyfive.wav", 48000, 65, 16, 130000, 13000, "sixtyfive.wav" },
+        { "fast.wav", 2000000, 1, 16, 4000000, 4000, "fast.wav" },
+        { "negative.wav", 0xfffffff0u, 1, 16, 4000, 4000, "negative.wav" },
+        { "slow.wav", 500, 1, 16, 4000, 4000, "slow.wav" },
+        // A length far beyond the file: read for 3.5 s at most, the missing part as silence.
+        { "long.wav", 48000, 2, 16, 0xfffffff0u, 8000, "" },
+        { "sixtyfour.wav", 8000, 64, 16, 0x7ffffff0u, 64 * 2 * 200, "" },
+    };
+
+    juce::StringArray paths;
+    for (const auto& c : cases)
+    {
+        writeBytes (dir / c.file, craftedWav (c.rate, c.channels, c.bits, c.declaredBytes, c.actualBytes));
+        paths.add ((dir / c.file).getFullPathName());
+    }
+
+    // The reader itself accepts these headers: only the check keeps them from being read.
+    for (const char* name : { "channels.wav", "fast.wav" })
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (dir / name));
+        ASSERT_NE (reader, nullptr) << name;
+        EXPECT_FALSE (tw::core::isReadableHeader (*reader)) << name;
+        EXPECT_EQ (tw::core::readMono (*reader).getNumSamples(), 0) << name;
+    }
+
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles (paths, formats.manager, nullptr, messages);
+
+    juce::StringArray expected;
+    int loads = 0;
+    for (const auto& c : cases)
+    {
+        if (juce::String (c.message).isNotEmpty())
+            expected.add (c.message);
+        else
+            ++loads;
+    }
+    EXPECT_EQ (messages, expected);
+    ASSERT_NE (pool, nullptr);
+    EXPECT_EQ (pool->size(), loads);
+    for (const auto& s : pool->samples)
+        EXPECT_LE (s->source.getNumSamples(), (int) (3.5 * 48000) + 1);
+}
+
+TEST (SampleFiles, AFullPoolReportsEveryFurtherFile)
+{
+    TempFolder dir;
+    Formats formats;
+    const auto drop = dir / "many";
+    const auto audio = hit (400, 5, 0.5f, 8000.0);
+
+    for (int i = 1; i <= 150; ++i)
+        ASSERT_TRUE (writeWav (drop.getChildFile ("hit" + juce::String (i) + ".wav"), 8000.0, { audio }));
+
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles ({ drop.getFullPathName() }, formats.manager, nullptr, messages);
+    ASSERT_NE (pool, nullptr);
+    ASSERT_EQ (pool->size(), 100);
+    EXPECT_EQ (pool->samples[0]->name, juce::String ("hit1"));
+    EXPECT_EQ (pool->samples[99]->name, juce::String ("hit100")); // natural order
+    ASSERT_EQ (messages.size(), 50);
+    EXPECT_EQ (messages[0], juce::String ("hit101.wav (the pool is full: 100 samples)"));
+    EXPECT_EQ (messages[49], juce::String ("hit150.wav (the pool is full: 100 samples)"));
+
+    // Appending ten files to a pool of 95: five load, five are full.
+    juce::StringArray firstMessages;
+    juce::StringArray first;
+    for (int i = 1; i <= 95; ++i)
+        first.add (drop.getChildFile ("hit" + juce::String (i) + ".wav").getFullPathName());
+    const auto base = SamplePool::loadFiles (first, formats.manager, nullptr, firstMessages);
+    ASSERT_EQ (base->size(), 95);
+
+    juce::StringArray more;
+    for (int i = 101; i <= 110; ++i)
+        more.add (drop.getChildFile ("hit" + juce::String (i) + ".wav").getFullPathName());
+
+    juce::StringArray appendMessages;
+    const auto appended = SamplePool::loadFiles (more, formats.manager, base.get(), appendMessages);
+    ASSERT_NE (appended, nullptr);
+    EXPECT_EQ (appended->size(), 100);
+    EXPECT_EQ (appended->samples[95]->name, juce::String ("hit101"));
+    EXPECT_EQ (appendMessages.size(), 5);
+    EXPECT_EQ (base->size(), 95); // the base pool is left as it was
+}
+
+TEST (SampleFiles, ADropWithNoSampleGivesNoPool)
+{
+    TempFolder dir;
+    Formats formats;
+    const auto notes = dir / "notes.txt";
+    notes.replaceWithText ("x");
+
+    juce::StringArray messages;
+    EXPECT_EQ (SamplePool::loadFiles ({ notes.getFullPathName() }, formats.manager, nullptr, messages), nullptr);
+    EXPECT_EQ (messages, juce::StringArray { "notes.txt" });
+}
+
+TEST (SampleFiles, MeasureFileLengthMsOfAPreparedHit)
+{
+    TempFolder dir;
+    Formats formats;
+    const auto file = dir / "len.wav";
+    const auto audio = hit (8000, 10, 0.5f, 8000.0);
+    ASSERT_TRUE (writeWav (file, 8000.0, { audio }, 32));
+
+    juce::AudioBuffer<float> buffer (1, (int) audio.size());
+    for (int i = 0; i < (int) audio.size(); ++i)
+        buffer.setSample (0, i, audio[(size_t) i]);
+    const auto prepared = tw::core::prepareSample (buffer, 8000.0);
+    const auto expected = tw::core::measureFromOnset (prepared.getReadPointer (0), prepared.getNumSamples(), 8000.0).lengthMs;
+
+    EXPECT_NEAR (tw::core::measureFileLengthMs (file, formats.manager), expected, 1e-3f);
+    EXPECT_EQ (tw::core::measureFileLengthMs (dir / "none.wav", formats.manager), -1.0f);
+}
