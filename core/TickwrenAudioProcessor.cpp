@@ -1,6 +1,7 @@
 #include "core/TickwrenAudioProcessor.h"
 
 #include "core/ParameterLayout.h"
+#include "pattern/RollAndMutate.h"
 
 #include <cmath>
 #include <thread>
@@ -9,17 +10,9 @@ TickwrenAudioProcessor::EditorFactory TickwrenAudioProcessor::editorFactory = nu
 
 namespace
 {
-/** Flushes denormals for the block and restores the caller's mode afterwards. */
-struct ScopedDenormalsOff
+uint32_t wallClockMilliseconds()
 {
-    juce::ScopedNoDenormals noDenormals;
-};
-
-float parameterValue (juce::AudioProcessorValueTreeState& parameters, const char* id, float fallback)
-{
-    if (auto* value = parameters.getRawParameterValue (id))
-        return value->load();
-    return fallback;
+    return (uint32_t) juce::Time::currentTimeMillis();
 }
 } // namespace
 
@@ -35,6 +28,18 @@ TickwrenAudioProcessor::TickwrenAudioProcessor()
       workerPool (juce::SystemStats::getNumCpus())
 {
     const juce::ScopedLock sl (messageLock);
+
+    parameterTable.bind (parameters);
+    formatManager.registerBasicFormats();
+
+    // The first pattern: the wall clock mixed with this object's address, so
+    // two instances made in the same millisecond still differ.
+    randomState = tw::core::initialRandomState (wallClockMilliseconds(),
+                                                (uint32_t) (reinterpret_cast<uintptr_t> (this) & 0xffffffffu));
+    patternCell.edit ([this] (Pattern& p) { tw::core::rollPattern (p, randomState); });
+
+    sampleSettings.resize (3);
+    installPool (SamplePool::createBuiltInKit());
 
     uiSettings = tw::core::acquireUiSettings();
     editorScale = tw::core::readEditorScale (*uiSettings);
@@ -102,16 +107,36 @@ bool TickwrenAudioProcessor::waitForAudioCallbacks()
 void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBlockSize)
 {
     const juce::ScopedLock sl (messageLock);
-    juce::ignoreUnused (maximumBlockSize);
 
     preparing.store (true);
     waitForAudioCallbacks();
 
-    sampleRate = hostSampleRate > 0.0 ? hostSampleRate : 44100.0;
-    lookaheadSamples = std::max (1, (int) std::lround (sampleRate * 0.0015));
+    const int frames = std::max (512, maximumBlockSize);
+    for (auto& b : snareBuffers)
+        b.assign ((size_t) frames, 0.0f);
+    for (auto& d : snareDelay)
+        d.assign (257, 0.0f);
+    snareDelayPos = 0;
 
+    sampleRate = hostSampleRate > 0.0 ? hostSampleRate : 44100.0;
+
+    player.prepare (sampleRate);
+    previewBank.prepare (hostSampleRate);
+
+    effects.prepare (hostSampleRate, parameterTable.read (tw::core::parameterTableSlotOf ("output")));
+
+    fallbackSnare.build (sampleRate);
+    snareSource = nullptr;
+
+    captureCell.resetSeenVersion();
     latencyKey = -1;
     updateLatency();
+    pools.forgetAudioPool();
+    sampleMapCell.resetSeenVersion();
+    patternCell.resetSeenVersion();
+    lastSmootherFlags = 0;
+
+    player.mutateState = tw::core::initialRandomState (wallClockMilliseconds() | 1u, 0);
 
     preparing.store (shuttingDown.load());
 }
@@ -121,60 +146,6 @@ void TickwrenAudioProcessor::releaseResources()
     const juce::ScopedLock sl (messageLock);
     preparing.store (true);
     waitForAudioCallbacks();
-}
-
-void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    callbacksInFlight.fetch_add (1);
-
-    if (shuttingDown.load() || preparing.load())
-    {
-        if (! buffer.hasBeenCleared())
-            buffer.clear();
-        midi.clear();
-        callbacksInFlight.fetch_sub (1);
-        return;
-    }
-
-    {
-        const ScopedDenormalsOff denormalsOff;
-
-        midi.clear();
-
-        if (! buffer.hasBeenCleared())
-            buffer.clear();
-    }
-
-    callbacksInFlight.fetch_sub (1);
-}
-
-//==============================================================================
-void TickwrenAudioProcessor::updateLatency()
-{
-    if (shuttingDown.load())
-        return;
-
-    const bool limiterOn = parameterValue (parameters, "limiterOn", 1.0f) > 0.5f;
-    const bool resonance = parameterValue (parameters, "hfSmooth", 0.0f) > 0.0f
-                           && parameterValue (parameters, "smoothResonance", 0.0f) > 0.5f;
-    const int key = (limiterOn ? 1 : 0) + (resonance ? 2 : 0);
-    if (key == latencyKey)
-        return;
-
-    latencyKey = key;
-    const int latency = (resonance ? 256 : 0) + (limiterOn ? lookaheadSamples : 0);
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
-}
-
-void TickwrenAudioProcessor::timerCallback()
-{
-    const juce::ScopedLock sl (messageLock);
-    if (shuttingDown.load())
-        return;
-
-    updateLatency();
-    ++timerTicks;
 }
 
 //==============================================================================

@@ -2,11 +2,32 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/AudioStatus.h"
+#include "core/EffectChain.h"
+#include "core/HandoverCell.h"
+#include "core/ParameterTable.h"
+#include "core/PoolExchange.h"
 #include "core/UiSettings.h"
 #include "fx/FxOrder.h"
+#include "pattern/CaptureSteps.h"
+#include "pattern/MidiOutEvent.h"
+#include "pattern/Pattern.h"
+#include "pattern/PatternPlayer.h"
+#include "pattern/PatternValues.h"
+#include "pattern/Sequence.h"
+#include "pattern/SlotSource.h"
+#include "pattern/StepEvent.h"
+#include "samples/FallbackSnare.h"
+#include "samples/SampleAnalysis.h"
+#include "samples/SampleMap.h"
+#include "samples/SamplePool.h"
+#include "samples/SampleSettings.h"
+#include "samples/VoiceBank.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** The one object per plug-in instance. The host's wrapper drives it from the
     audio thread (processBlock) and calls everything else on the message thread.
@@ -14,6 +35,7 @@
     constructor, prepared in prepareToPlay and freed in the destructor after
     the audio callback, the timer and the worker pool have stopped. */
 class TickwrenAudioProcessor : public juce::AudioProcessor,
+                               public tw::core::SlotSource,
                                private juce::Timer
 {
 public:
@@ -40,10 +62,41 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // ---- tw::core::SlotSource (audio thread) ---------------------------------------
+    bool loadSlot (int slot, Pattern& pattern, GeneratorSettings& settings) override;
+
     // ---- effect order --------------------------------------------------------------
     /** Sets the block order of the effect chain; an invalid order changes nothing. */
     void setFxOrder (const FxOrder& order);
     FxOrder getFxOrder() const noexcept;
+
+    // ---- the current pattern (message thread) ----------------------------------------
+    Pattern getPattern() const;
+    void setPattern (const Pattern& pattern);
+    void rollPattern();
+    void mutatePattern();
+    PatternValues getPatternValues() const noexcept { return parameterTable.readPatternValues(); }
+
+    /** The generator's decision for each of the 32 steps under the current
+        parameters, without fills (the step grid's view). */
+    void getStepEvents (StepEvent (&events)[Pattern::numSteps]) const;
+
+    // ---- requests from the user interface and MIDI ---------------------------------
+    void requestFill();
+    bool isFillActive() const noexcept;
+    uint32_t getFillSeed() const noexcept;
+    void holdSequenceForEdit();
+    void releaseSequenceHold();
+    void stampUserEdit();
+    void previewSample (int poolIndex);
+
+    // ---- the sample pool (message thread) --------------------------------------------
+    /** Takes ownership of a new pool and makes it the one the audio thread plays. */
+    void installPool (std::unique_ptr<SamplePool> pool);
+    const SamplePool* getPool() const noexcept { return pools.getCurrent(); }
+    int getPoolGeneration() const noexcept { return pools.getGeneration(); }
+    /** Recomputes the analysis and publishes a new playback map. */
+    void rebuildSampleMap();
 
     // ---- settings of the user interface -------------------------------------------
     void setTooltipsShown (bool on);
@@ -58,9 +111,11 @@ public:
     /** Waits (1 ms rounds, at most 500) until no audio callback runs. */
     bool waitForAudioCallbacks();
 
-    double getProcessingSampleRate() const noexcept { return sampleRate; }
+    int readAnalyserSamples (float* destination) noexcept { return effects.readAnalyserSamples (destination); }
 
+    double getProcessingSampleRate() const noexcept { return sampleRate; }
     juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
+    const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
 
     /** Set by the plug-in entry: the engine knows the editor only through it.
         Without a factory (engine tests) the processor offers a generic editor. */
@@ -72,23 +127,100 @@ public:
         state, prepare and release from another; the audio thread never takes it. */
     juce::CriticalSection& getMessageLock() noexcept { return messageLock; }
 
+    tw::core::AudioStatus status;
+    tw::core::ControlRequests requests;
+    std::atomic<bool> previewTransport { false };
+
 private:
     void timerCallback() override;
-
     static BusesProperties makeBusesProperties();
 
-    juce::AudioProcessorValueTreeState parameters;
+    // audio callback steps
+    void handleIncomingMidi (juce::MidiBuffer& midi) noexcept;
+    void addGateEvent (int note, bool noteOn, int frame, int slot) noexcept;
+    bool isSlotUsedOnAudioSide (int slot) const noexcept;
+    BlockPosition readHostPosition (int frames) noexcept;
+    void renderSegment (const BlockPosition& position, int firstFrame, int numFrames) noexcept;
+    void renderPattern (const BlockPosition& position, int frames) noexcept;
+    void mixSeparateSnares (float* left, float* right, int frames, bool delayed) noexcept;
+    void renderPreviews (float* left, float* right, int frames) noexcept;
+    void startRequestedPreview (const SamplePool* pool, bool mapUsable) noexcept;
+    void takeSlotBank() noexcept;
+    const Sequence* audioSequence() const noexcept;
+    void writeMidiOut (juce::MidiBuffer& midi, int frames) noexcept;
+    void publishAudioStatus() noexcept;
 
+    // timer steps
+    void serveControlRequests();
+    void applyStyleRequest (int request);
+
+    juce::AudioProcessorValueTreeState parameters;
+    ParameterTable parameterTable;
+    juce::AudioFormatManager formatManager;
+
+    tw::core::HandoverCell<Pattern> patternCell;
+    uint32_t randomState = 0;
     std::atomic<int> fxOrderWord;
+
+    std::vector<SampleSettings> sampleSettings;
+    std::vector<SampleAnalysis> sampleAnalysis;
+    tw::core::HandoverCell<SampleMap> sampleMapCell;
+    SampleMap audioSampleMap;
+    VoiceBank previewBank;
 
     std::atomic<bool> shuttingDown { false };
     std::atomic<bool> preparing { false };
     std::atomic<int> callbacksInFlight { 0 };
 
     juce::ThreadPool workerPool;
+    tw::core::PoolExchange<SamplePool> pools;
 
+    // queued slot recall (message thread and gate notes -> player)
+    std::atomic<int> queuedRecallSlot { -1 };
+    std::atomic<int> queuedRecallBars { 1 };
+    std::atomic<int> queuedRecallCount { 0 };
+
+    // recall echo: a slot switch the player performed, reported to the timer
+    PatternValues recallValues {};
+    bool recallValuesActive = false;
+    int recallActiveCount = 0;
+    int recallSeenCount = 0;
+    std::atomic<int> recallPostedCount { 0 };
+    std::atomic<int> recallAppliedCount { 0 };
+    std::atomic<int> recalledSlot { -1 };
+    int recallServedCount = 0;
+
+    tw::core::GateState gate;
+    bool internalTransportRunning = false;
+    bool internalTransportActive = false;
     int latencyKey = -1;
-    int lookaheadSamples = 66;
+
+    tw::core::HandoverCell<CaptureSteps> captureCell;
+    CaptureSteps audioCapture;
+
+    PatternPlayer player;
+    tw::core::EffectChain effects;
+
+    std::vector<float> snareBuffers[2];
+    std::vector<float> snareDelay[2];
+    int snareDelayPos = 0;
+    bool snaresSeparate = false;
+    int lastSmootherFlags = 0;
+    tw::core::FallbackSnare fallbackSnare;
+    const SampleView* snareSource = nullptr;
+
+    // per-block scratch of the audio callback
+    GeneratorSettings blockSettings;
+    PlayerControls blockControls;
+    bool blockPatternChanged = false;
+    float* blockLeft = nullptr;
+    float* blockRight = nullptr;
+    double beatsPerSample = 0.0;
+
+    std::array<MidiOutEvent, tw::core::maxMidiEventsPerBlock> midiOut {};
+    int midiOutCount = 0;
+
+    double lastHostBpm = 120.0;
     double sampleRate = 44100.0;
 
     std::shared_ptr<juce::PropertiesFile> uiSettings;

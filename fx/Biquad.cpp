@@ -26,7 +26,8 @@ namespace tw::dsp
 void designBandFilter (Biquad& section, int type, double sampleRate, double frequency, double q, double gainDb) noexcept
 {
     const double A = std::pow (10.0, gainDb / 40.0);
-    const double f = std::clamp (frequency, 10.0, 0.49 * sampleRate);
+    // max then min, not std::clamp: at absurdly low rates 0.49 x rate falls below 10 Hz.
+    const double f = std::min (std::max (frequency, 10.0), 0.49 * sampleRate);
     const double w = 2.0 * pi * f / sampleRate;
     const double cs = std::cos (w);
     const double sn = std::sin (w);
@@ -110,13 +111,19 @@ CutSectionPlan cutSectionPlan (int slope) noexcept
     // Butterworth pole qualities for each order; odd orders add a first-order section.
     switch (slope)
     {
-        case 6:  return { true, 0, { 0.0, 0.0, 0.0, 0.0 } };
-        case 18: return { true, 1, { 1.0, 0.0, 0.0, 0.0 } };
-        case 24: return { false, 2, { 0.5412, 1.3066, 0.0, 0.0 } };
-        case 36: return { false, 3, { 0.5176, 0.7071, 1.9319, 0.0 } };
-        case 48: return { false, 4, { 0.5098, 0.6013, 0.9, 2.5629 } };
+        case 6:
+            return { true, 0, { 0.0, 0.0, 0.0, 0.0 } };
+        case 18:
+            return { true, 1, { 1.0, 0.0, 0.0, 0.0 } };
+        case 24:
+            return { false, 2, { 0.5412, 1.3066, 0.0, 0.0 } };
+        case 36:
+            return { false, 3, { 0.5176, 0.7071, 1.9319, 0.0 } };
+        case 48:
+            return { false, 4, { 0.5098, 0.6013, 0.9, 2.5629 } };
         case 12:
-        default: return { false, 1, { 0.7071, 0.0, 0.0, 0.0 } };
+        default:
+            return { false, 1, { 0.7071, 0.0, 0.0, 0.0 } };
     }
 }
 

@@ -5,7 +5,7 @@
 struct Biquad
 {
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    double s1[2] {}, s2[2] {};
+    double s1[2]{}, s2[2]{};
 
     /** Transposed direct form II for one sample of one channel (0 or 1). */
     double process (double x, int channel) noexcept
@@ -16,10 +16,7 @@ struct Biquad
         return y;
     }
 
-    void clearState() noexcept
-    {
-        s1[0] = s1[1] = s2[0] = s2[1] = 0.0;
-    }
+    void clearState() noexcept { s1[0] = s1[1] = s2[0] = s2[1] = 0.0; }
 
     void setUnity() noexcept
     {
@@ -57,14 +54,15 @@ enum BandFilterType
     the bilinear transform). Frequency is clamped to 10 Hz .. 0.49 x rate and
     q to at least 0.1; shelves use q directly in alpha. Unknown types give unity.
     Coefficients only: the section's state is left alone. */
-void designBandFilter (Biquad& section, int type, double sampleRate, double frequency, double q, double gainDb) noexcept;
+void designBandFilter (Biquad& section, int type, double sampleRate, double frequency, double q,
+                       double gainDb) noexcept;
 
 /** How a cut of a given slope is built from Butterworth sections. */
 struct CutSectionPlan
 {
     bool firstOrder = false;
     int numBiquads = 1;
-    double qualities[4] { 0.7071, 0.0, 0.0, 0.0 };
+    double qualities[4]{ 0.7071, 0.0, 0.0, 0.0 };
 };
 
 /** 6, 12, 18, 24, 36 or 48 dB per octave; any other slope is planned as 12. */

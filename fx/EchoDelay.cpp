@@ -20,7 +20,7 @@ inline float onePole (float& memory, float x, float coef) noexcept
 void EchoDelay::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
-    const auto size = (size_t) std::ceil (2.6 * sampleRate) + 8;
+    const auto size = (size_t)std::ceil (2.6 * sampleRate) + 8;
     lineLeft.assign (size, 0.0f);
     lineRight.assign (size, 0.0f);
     reset();
@@ -42,12 +42,12 @@ void EchoDelay::reset() noexcept
 
 float EchoDelay::readFractional (const std::vector<float>& line, double delaySamples) const noexcept
 {
-    const auto size = (double) line.size();
-    double position = (double) writePosition - delaySamples;
+    const auto size = (double)line.size();
+    double position = (double)writePosition - delaySamples;
     while (position < 0.0)
         position += size;
-    auto index = (size_t) position;
-    const auto frac = (float) (position - (double) index);
+    auto index = (size_t)position;
+    const auto frac = (float)(position - (double)index);
     if (index >= line.size())
         index = 0;
     const size_t next = index + 1 < line.size() ? index + 1 : 0;
@@ -66,7 +66,7 @@ double EchoDelay::getTargetSeconds (const DelaySettings& settings, double bpm) n
     }
     else
     {
-        seconds = std::clamp ((double) settings.timeMs, 1.0, 2000.0) * 0.001;
+        seconds = std::clamp ((double)settings.timeMs, 1.0, 2000.0) * 0.001;
     }
     return std::clamp (seconds, 0.001, 2.0);
 }
@@ -74,10 +74,10 @@ double EchoDelay::getTargetSeconds (const DelaySettings& settings, double bpm) n
 void EchoDelay::process (float* left, float* right, int numSamples, const DelaySettings& settings, double bpm) noexcept
 {
     if (numSamples < 1)
-        return;   // an empty block is no reason to drop the echoes
+        return; // an empty block is no reason to drop the echoes
 
     const float c = settings.mix;
-    if (! (c > 0.0f) || left == nullptr || lineLeft.size() < 8 || lineRight.size() != lineLeft.size())
+    if (!(c > 0.0f) || left == nullptr || lineLeft.size() < 8 || lineRight.size() != lineLeft.size())
     {
         if (active)
         {
@@ -90,25 +90,26 @@ void EchoDelay::process (float* left, float* right, int numSamples, const DelayS
 
     const double rate = sampleRate;
     const double target = rate * getTargetSeconds (settings, bpm);
-    if (! timeSet)
+    if (!timeSet)
     {
-        time = target;   // no glide after a reset
+        time = target; // no glide after a reset
         timeSet = true;
     }
 
     const double glide = 1.0 - std::exp (-1.0 / (0.06 * rate));
     const float fb = std::clamp (settings.feedback, 0.0f, 1.1f);
-    const double toneHz = std::min (1500.0 * std::pow (40.0 / 3.0, (double) std::clamp (settings.tone, 0.0f, 1.0f)), 0.45 * rate);
-    const auto kt = (float) std::exp (-twoPi * toneHz / rate);
-    const double lowCutHz = std::clamp ((double) settings.lowCut, 20.0, 1000.0);
-    const auto kl = (float) std::exp (-twoPi * lowCutHz / rate);
-    const double highCutHz = std::clamp ((double) settings.highCut, 1000.0, 20000.0);
-    const auto kh = (float) std::exp (-twoPi * std::min (highCutHz, 0.45 * rate) / rate);
+    const double toneHz =
+        std::min (1500.0 * std::pow (40.0 / 3.0, (double)std::clamp (settings.tone, 0.0f, 1.0f)), 0.45 * rate);
+    const auto kt = (float)std::exp (-twoPi * toneHz / rate);
+    const double lowCutHz = std::clamp ((double)settings.lowCut, 20.0, 1000.0);
+    const auto kl = (float)std::exp (-twoPi * lowCutHz / rate);
+    const double highCutHz = std::clamp ((double)settings.highCut, 1000.0, 20000.0);
+    const auto kh = (float)std::exp (-twoPi * std::min (highCutHz, 0.45 * rate) / rate);
     const bool useHighCut = settings.highCut < 19999.0f;
-    const double flutterDepth = std::clamp ((double) settings.flutter, 0.0, 1.0) * 0.003;
-    const double wowDepth = std::clamp ((double) settings.wow, 0.0, 1.0) * 0.015;
-    const double wowStep = pi / rate;                  // 0.5 Hz
-    const double flutterStep = twoPi * 6.0 / rate;     // 6 Hz
+    const double flutterDepth = std::clamp ((double)settings.flutter, 0.0, 1.0) * 0.003;
+    const double wowDepth = std::clamp ((double)settings.wow, 0.0, 1.0) * 0.015;
+    const double wowStep = pi / rate;              // 0.5 Hz
+    const double flutterStep = twoPi * 6.0 / rate; // 6 Hz
     const float W = std::clamp (settings.width, 0.0f, 2.0f);
     const bool useWidth = std::abs (W - 1.0f) > 1e-6f;
     const float s = std::clamp (settings.saturation, 0.0f, 1.0f);
@@ -116,16 +117,16 @@ void EchoDelay::process (float* left, float* right, int numSamples, const DelayS
     const float satGain = (1.0f + 0.15f * s) / drive;
     const float depth = std::clamp (settings.duckDepth, 0.0f, 1.0f);
     const float duckFloor = 1.0f - depth;
-    const double releaseMs = std::clamp ((double) settings.duckRelease, 20.0, 1000.0);
-    const float mixAngle = std::min (c, 1.0f) * (float) pi * 0.5f;
+    const double releaseMs = std::clamp ((double)settings.duckRelease, 20.0, 1000.0);
+    const float mixAngle = std::min (c, 1.0f) * (float)pi * 0.5f;
     const float dryGain = std::cos (mixAngle);
     const float wetGain = std::sin (mixAngle);
-    const auto duckAttack = (float) std::exp (-1.0 / (0.005 * rate));
-    const auto duckRelease = (float) std::exp (-1.0 / (releaseMs * 0.001 * rate));
-    const auto duckSmoothing = (float) std::exp (-1.0 / (0.01 * rate));
-    const double rightStretch = 1.0 + 0.25 * std::clamp ((double) settings.spread, 0.0, 1.0);
-    const double maxDelay = (double) lineLeft.size() - 4.0;
-    const int lineSize = (int) lineLeft.size();
+    const auto duckAttack = (float)std::exp (-1.0 / (0.005 * rate));
+    const auto duckRelease = (float)std::exp (-1.0 / (releaseMs * 0.001 * rate));
+    const auto duckSmoothing = (float)std::exp (-1.0 / (0.01 * rate));
+    const double rightStretch = 1.0 + 0.25 * std::clamp ((double)settings.spread, 0.0, 1.0);
+    const double maxDelay = (double)lineLeft.size() - 4.0;
+    const int lineSize = (int)lineLeft.size();
     const bool stereo = right != nullptr && right != left;
 
     const auto feedbackPath = [&] (int ch, float x)
@@ -137,7 +138,7 @@ void EchoDelay::process (float* left, float* right, int numSamples, const DelayS
         if (s > 0.0f)
             y = std::tanh (y * drive) * satGain;
         else if (fb > 1.0f)
-            y = std::tanh (y);   // keeps the repeats bounded above unity feedback
+            y = std::tanh (y); // keeps the repeats bounded above unity feedback
         return y;
     };
 
@@ -146,14 +147,13 @@ void EchoDelay::process (float* left, float* right, int numSamples, const DelayS
         const float inL = left[n];
         const float inR = stereo ? right[n] : inL;
 
+        // The slow wow runs on even while its depth is 0; the flutter holds still.
         double P = 1.0;
         if (wowDepth > 0.0)
-        {
             P = 1.0 + wowDepth * std::sin (wowPhase);
-            wowPhase += wowStep;
-            if (wowPhase >= twoPi)
-                wowPhase -= twoPi;
-        }
+        wowPhase += wowStep;
+        if (wowPhase >= twoPi)
+            wowPhase -= twoPi;
         if (flutterDepth > 0.0)
         {
             P += flutterDepth * std::sin (flutterPhase);
@@ -175,13 +175,13 @@ void EchoDelay::process (float* left, float* right, int numSamples, const DelayS
         {
             // The left line feeds the right one, and the right returns to the
             // left, so the echoes alternate sides.
-            lineLeft[(size_t) writePosition] = (inL + inR) * 0.5f + fb * fb * fR;
-            lineRight[(size_t) writePosition] = rawL;
+            lineLeft[(size_t)writePosition] = (inL + inR) * 0.5f + fb * fb * fR;
+            lineRight[(size_t)writePosition] = rawL;
         }
         else
         {
-            lineLeft[(size_t) writePosition] = inL + fb * fL;
-            lineRight[(size_t) writePosition] = inR + fb * fR;
+            lineLeft[(size_t)writePosition] = inL + fb * fL;
+            lineRight[(size_t)writePosition] = inR + fb * fR;
         }
         if (++writePosition >= lineSize)
             writePosition = 0;

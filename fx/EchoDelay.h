@@ -32,14 +32,14 @@ struct EchoDelay
     std::vector<float> lineLeft, lineRight;
     int writePosition = 0;
 
-    double time = 0.0;    // smoothed delay in samples
+    double time = 0.0; // smoothed delay in samples
     bool timeSet = false;
 
     // Per channel: feedback tone low-pass, low cut (previous input and
     // output), and the output high cut's two one-poles.
-    float toneMemory[2] {};
-    float lowCutIn[2] {}, lowCutOut[2] {};
-    float highCut1[2] {}, highCut2[2] {};
+    float toneMemory[2]{};
+    float lowCutIn[2]{}, lowCutOut[2]{};
+    float highCut1[2]{}, highCut2[2]{};
 
     double wowPhase = 0.0, flutterPhase = 0.0;
     float duckEnv = 0.0f, duckGain = 1.0f;

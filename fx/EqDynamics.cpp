@@ -39,7 +39,7 @@ EqDynamics::EqDynamics() noexcept
 
 void EqDynamics::initBands() noexcept
 {
-    applied = EqSettings {};
+    applied = EqSettings{};
     valid = false;
     eqActive = false;
     for (auto& active : bandActive)
@@ -71,11 +71,11 @@ void EqDynamics::prepare (double newSampleRate) noexcept
     const double r = sampleRate;
     valid = false;
 
-    releaseCoef = (float) std::exp (-1.0 / (0.06 * r));
-    smoothCoef = (float) std::exp (-1.0 / (0.001 * r));
-    holdSamples = (int) (0.025 * r);
+    releaseCoef = (float)std::exp (-1.0 / (0.06 * r));
+    smoothCoef = (float)std::exp (-1.0 / (0.001 * r));
+    holdSamples = (int)(0.025 * r);
     powerCoef = 1.0 - std::exp (-1.0 / (0.3 * r));
-    autoCoef = (float) std::exp (-1.0 / (0.05 * r));
+    autoCoef = (float)std::exp (-1.0 / (0.05 * r));
 
     reset();
 }
@@ -88,7 +88,8 @@ void EqDynamics::reset() noexcept
     gainDb = 0.0f;
     dryPower = wetPower = 0.0;
     autoGain = 1.0f;
-    clipMemory[0] = clipMemory[1] = 0.0;
+    // The oversampled path too, so that a reset never replays old samples.
+    resetClipperPath();
 }
 
 void EqDynamics::clearAllFilterStates() noexcept
@@ -105,10 +106,14 @@ Biquad* EqDynamics::bandSection (int band) noexcept
 {
     switch (band)
     {
-        case EqSettings::lowShelfBand: return &lowShelf;
-        case EqSettings::midBand: return &mid;
-        case EqSettings::highShelfBand: return &highShelf;
-        default: break;
+        case EqSettings::lowShelfBand:
+            return &lowShelf;
+        case EqSettings::midBand:
+            return &mid;
+        case EqSettings::highShelfBand:
+            return &highShelf;
+        default:
+            break;
     }
     if (band >= EqSettings::firstBellBand && band < EqSettings::numBands)
         return &bells[band - EqSettings::firstBellBand];
@@ -145,9 +150,9 @@ void EqDynamics::designCut (BiquadChain& chain, bool high, double rate, const Eq
         double q = plan.qualities[i];
         // The band's q shapes the resonance at the corner; 0.7071 keeps pure Butterworth.
         if (i == plan.numBiquads - 1)
-            q *= (double) band.q / 0.7071;
-        tw::dsp::designBandFilter (chain.sections[chain.numSections], high ? tw::dsp::lowPass : tw::dsp::highPass,
-                                   rate, band.freq, q, 0.0);
+            q *= (double)band.q / 0.7071;
+        tw::dsp::designBandFilter (chain.sections[chain.numSections], high ? tw::dsp::lowPass : tw::dsp::highPass, rate,
+                                   band.freq, q, 0.0);
         ++chain.numSections;
     }
 
@@ -165,10 +170,10 @@ void EqDynamics::updateFilters (const EqSettings& settings) noexcept
     std::copy (std::begin (bandActive), std::end (bandActive), wasActive);
     const bool eqWasActive = eqActive;
 
-    eqActive = ! settings.isFlat();
+    eqActive = !settings.isFlat();
     for (int band = 0; band < EqSettings::numBands; ++band)
     {
-        const auto& b = settings.bands[(size_t) band];
+        const auto& b = settings.bands[(size_t)band];
         const bool isCut = band == EqSettings::lowCutBand || band == EqSettings::highCutBand;
         bandActive[band] = isCut ? b.on : gainBandIsActive (b);
     }
@@ -178,7 +183,7 @@ void EqDynamics::updateFilters (const EqSettings& settings) noexcept
     designCut (highCutChain, true, sampleRate, bands[EqSettings::highCutBand]);
     const auto designGainBand = [this, &bands] (Biquad& section, int type, int band)
     {
-        const auto& b = bands[(size_t) band];
+        const auto& b = bands[(size_t)band];
         tw::dsp::designBandFilter (section, type, sampleRate, b.freq, b.q, b.gain);
     };
     designGainBand (lowShelf, tw::dsp::lowShelf, EqSettings::lowShelfBand);
@@ -188,11 +193,11 @@ void EqDynamics::updateFilters (const EqSettings& settings) noexcept
         designGainBand (bells[i], tw::dsp::bell, EqSettings::firstBellBand + i);
 
     // A band that starts running starts from silence; running bands keep their state.
-    if (eqActive && ! eqWasActive)
+    if (eqActive && !eqWasActive)
         clearAllFilterStates();
     else
         for (int band = 0; band < EqSettings::numBands; ++band)
-            if (bandActive[band] && ! wasActive[band])
+            if (bandActive[band] && !wasActive[band])
                 clearBandState (band);
 
     applied = settings;
@@ -204,7 +209,7 @@ void EqDynamics::processEq (float* left, float* right, int numSamples, const EqS
     if (numSamples <= 0)
         return;
     updateFilters (settings);
-    if (! eqActive || left == nullptr)
+    if (!eqActive || left == nullptr)
         return;
 
     const bool stereo = right != nullptr && right != left;
@@ -239,7 +244,7 @@ void EqDynamics::processEq (float* left, float* right, int numSamples, const EqS
             if (highCut)
                 for (int i = 0; i < highCutChain.numSections; ++i)
                     x = highCutChain.sections[i].process (x, c);
-            samples[n] = (float) x;
+            samples[n] = (float)x;
         }
     }
 }
@@ -250,8 +255,8 @@ void EqDynamics::processDynamics (float* left, float* right, int numSamples, con
         return;
     const float up = std::clamp (settings.compUp, 0.0f, 1.0f);
     const float down = std::clamp (settings.compDown, 0.0f, 1.0f);
-    if (! (up > 0.0f) && ! (down > 0.0f) && std::abs (gainDb) <= 0.01f)
-        return;   // settled back to 0 dB: nothing to do
+    if (!(up > 0.0f) && !(down > 0.0f) && std::abs (gainDb) <= 0.01f)
+        return; // settled back to 0 dB: nothing to do
 
     const float ratioDown = 1.0f + 9.0f * down;
     const float ratioUp = 1.0f + 3.0f * up;
@@ -299,7 +304,7 @@ void EqDynamics::processDynamics (float* left, float* right, int numSamples, con
 
 float EqDynamics::clipShape (float x, double& memory) const noexcept
 {
-    const double u = (double) driveGain * (double) x;
+    const double u = (double)driveGain * (double)x;
     const double p = memory;
     memory = u;
 
@@ -314,7 +319,7 @@ float EqDynamics::clipShape (float x, double& memory) const noexcept
         soft = (logCosh (u) - logCosh (p)) / (u - p);
         hard = (hardClipIntegral (u) - hardClipIntegral (p)) / (u - p);
     }
-    return (float) (clipCeiling * ((1.0 - curve) * soft + curve * hard));
+    return (float)(clipCeiling * ((1.0 - curve) * soft + curve * hard));
 }
 
 float EqDynamics::clipOversampled (float x, int channel) noexcept
@@ -341,7 +346,7 @@ void EqDynamics::processClipper (float* left, float* right, int numSamples, cons
     if (numSamples < 1 || left == nullptr)
         return;
 
-    if (! settings.clipOn)
+    if (!settings.clipOn)
     {
         resetClipperPath();
         autoGain = 1.0f;
@@ -374,11 +379,11 @@ void EqDynamics::processClipper (float* left, float* right, int numSamples, cons
         float gain = outGain;
         if (settings.clipAuto)
         {
-            dryPower += ((double) l * l + (double) r * r - dryPower) * powerCoef;
-            wetPower += ((double) yl * yl + (double) yr * yr - wetPower) * powerCoef;
+            dryPower += ((double)l * l + (double)r * r - dryPower) * powerCoef;
+            wetPower += ((double)yl * yl + (double)yr * yr - wetPower) * powerCoef;
             float target = autoGain;
             if (dryPower > 1e-8 && wetPower > 1e-10)
-                target = std::clamp ((float) std::sqrt (dryPower / wetPower), minAuto, maxAuto);
+                target = std::clamp ((float)std::sqrt (dryPower / wetPower), minAuto, maxAuto);
             autoGain = (autoGain - target) * autoCoef + target;
             gain = autoGain * outGain;
         }
@@ -388,7 +393,7 @@ void EqDynamics::processClipper (float* left, float* right, int numSamples, cons
             right[n] = gain * yr;
     }
 
-    if (! settings.clipAuto)
+    if (!settings.clipAuto)
     {
         autoGain = 1.0f;
         dryPower = wetPower = 0.0;
@@ -407,12 +412,18 @@ double EqDynamics::bandResponseDb (int band, double frequency) const noexcept
 {
     switch (band)
     {
-        case EqSettings::lowCutBand: return tw::dsp::cascadeResponseDb (lowCutChain, frequency, sampleRate);
-        case EqSettings::lowShelfBand: return lowShelf.responseDb (frequency, sampleRate);
-        case EqSettings::midBand: return mid.responseDb (frequency, sampleRate);
-        case EqSettings::highShelfBand: return highShelf.responseDb (frequency, sampleRate);
-        case EqSettings::highCutBand: return tw::dsp::cascadeResponseDb (highCutChain, frequency, sampleRate);
-        default: break;
+        case EqSettings::lowCutBand:
+            return tw::dsp::cascadeResponseDb (lowCutChain, frequency, sampleRate);
+        case EqSettings::lowShelfBand:
+            return lowShelf.responseDb (frequency, sampleRate);
+        case EqSettings::midBand:
+            return mid.responseDb (frequency, sampleRate);
+        case EqSettings::highShelfBand:
+            return highShelf.responseDb (frequency, sampleRate);
+        case EqSettings::highCutBand:
+            return tw::dsp::cascadeResponseDb (highCutChain, frequency, sampleRate);
+        default:
+            break;
     }
     if (band >= EqSettings::firstBellBand && band < EqSettings::numBands)
         return bells[band - EqSettings::firstBellBand].responseDb (frequency, sampleRate);
@@ -421,7 +432,7 @@ double EqDynamics::bandResponseDb (int band, double frequency) const noexcept
 
 double EqDynamics::responseDb (double frequency) const noexcept
 {
-    if (! eqActive)
+    if (!eqActive)
         return 0.0;
     double sum = 0.0;
     for (int band = 0; band < EqSettings::numBands; ++band)

@@ -64,7 +64,7 @@ struct EqDynamics
     BiquadChain lowCutChain, highCutChain;
     Biquad lowShelf, mid, highShelf;
     Biquad bells[EqSettings::numBells];
-    bool bandActive[EqSettings::numBands] {};
+    bool bandActive[EqSettings::numBands]{};
 
     // Dynamics.
     float env = 0.0f;
@@ -75,8 +75,8 @@ struct EqDynamics
     int holdSamples = 1;
 
     // Clipper.
-    double clipMemory[2] {};            // plain mode, left and right
-    double clipMemoryOversampled[2] {}; // oversampled mode, left and right
+    double clipMemory[2]{};            // plain mode, left and right
+    double clipMemoryOversampled[2]{}; // oversampled mode, left and right
     float driveGain = 1.0f;
     float curve = 0.3f;
     bool hqApplied = false;

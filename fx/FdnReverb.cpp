@@ -10,10 +10,10 @@ constexpr double twoPi = 2.0 * pi;
 
 // Line lengths in ms by room type, before scaling by size.
 constexpr double lineTimesMs[4][FdnReverb::numLines] = {
-    { 11.3, 13.7, 15.1, 17.9, 19.3, 22.1, 24.7, 27.3 },   // room
-    { 7.1, 9.7, 12.3, 14.9, 17.3, 20.1, 23.7, 26.9 },     // plate
-    { 31.1, 37.9, 43.7, 49.3, 55.1, 61.7, 67.9, 75.3 },   // hall
-    { 23.3, 27.1, 29.9, 33.7, 36.1, 39.7, 43.3, 47.9 },   // spring
+    { 11.3, 13.7, 15.1, 17.9, 19.3, 22.1, 24.7, 27.3 }, // room
+    { 7.1, 9.7, 12.3, 14.9, 17.3, 20.1, 23.7, 26.9 },   // plate
+    { 31.1, 37.9, 43.7, 49.3, 55.1, 61.7, 67.9, 75.3 }, // hall
+    { 23.3, 27.1, 29.9, 33.7, 36.1, 39.7, 43.3, 47.9 }, // spring
 };
 
 constexpr double allpassTimesMs[FdnReverb::numInputAllpasses] = { 1.7, 3.1, 4.9, 7.3 };
@@ -34,7 +34,7 @@ void FdnReverb::prepare (double newSampleRate)
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     const double rate = sampleRate;
 
-    const auto lineSize = (size_t) std::ceil (0.205 * rate) + 8;
+    const auto lineSize = (size_t)std::ceil (0.205 * rate) + 8;
     for (int i = 0; i < numLines; ++i)
     {
         auto& line = lines[i];
@@ -45,11 +45,11 @@ void FdnReverb::prepare (double newSampleRate)
         line.startPhase = 0.77 * i;
     }
 
-    const auto predelaySize = (size_t) std::ceil (0.26 * rate) + 4;
+    const auto predelaySize = (size_t)std::ceil (0.26 * rate) + 4;
     predelayLeft.assign (predelaySize, 0.0f);
     predelayRight.assign (predelaySize, 0.0f);
 
-    const auto allpassSize = (size_t) std::ceil (0.03 * rate) + 4;
+    const auto allpassSize = (size_t)std::ceil (0.03 * rate) + 4;
     for (auto& channel : inputAllpasses)
         for (auto& allpass : channel)
             allpass.buffer.assign (allpassSize, 0.0f);
@@ -102,24 +102,24 @@ void FdnReverb::setParameters (const ReverbSettings& settings) noexcept
 {
     const double rate = sampleRate;
     const int type = (settings.type >= 0 && settings.type <= 3) ? settings.type : plateType;
-    const double sz = std::clamp ((double) settings.size, 0.0, 1.0) * 1.5 + 0.5;
-    const double T = std::clamp ((double) settings.decay, 0.1, 8.0);
-    const double Thf = (0.1 + 0.9 * std::clamp ((double) settings.tone, 0.0, 1.0)) * T;
+    const double sz = std::clamp ((double)settings.size, 0.0, 1.0) * 1.5 + 0.5;
+    const double T = std::clamp ((double)settings.decay, 0.1, 8.0);
+    const double Thf = (0.1 + 0.9 * std::clamp ((double)settings.tone, 0.0, 1.0)) * T;
 
     for (int i = 0; i < numLines; ++i)
     {
         auto& line = lines[i];
         // Room at the top of the buffer for the modulation excursion.
-        const long maxLength = (long) line.buffer.size() - (long) (rate * 0.0013) - 4;
+        const long maxLength = (long)line.buffer.size() - (long)(rate * 0.0013) - 4;
         long length = std::lround (sz * lineTimesMs[type][i] * 0.001 * rate);
         length = length < 2 ? 2 : std::min (length, std::max (maxLength, 2L));
-        line.length = (int) length;
+        line.length = (int)length;
 
         // Gains for a 60 dB decay in T seconds overall and in Thf at high frequencies.
-        const double g = std::pow (10.0, -3.0 * (double) length / (T * rate));
-        const double h = std::pow (10.0, -3.0 * (double) length / (Thf * rate));
-        feedbackGain[i] = (float) g;
-        dampingCoef[i] = (float) ((1.0 - h / g) / (1.0 + h / g));
+        const double g = std::pow (10.0, -3.0 * (double)length / (T * rate));
+        const double h = std::pow (10.0, -3.0 * (double)length / (Thf * rate));
+        feedbackGain[i] = (float)g;
+        dampingCoef[i] = (float)((1.0 - h / g) / (1.0 + h / g));
     }
 
     for (int c = 0; c < 2; ++c)
@@ -128,8 +128,8 @@ void FdnReverb::setParameters (const ReverbSettings& settings) noexcept
             auto& allpass = inputAllpasses[c][k];
             const double stretch = (c == 1 ? 1.13 : 1.0) * (type == plateType ? 0.7 : 1.0);
             long length = std::lround (allpassTimesMs[k] * stretch * 0.001 * rate);
-            length = std::clamp (length, 1L, std::max ((long) allpass.buffer.size() - 1, 1L));
-            allpass.length = (int) length;
+            length = std::clamp (length, 1L, std::max ((long)allpass.buffer.size() - 1, 1L));
+            allpass.length = (int)length;
             if (allpass.position >= allpass.length)
                 allpass.position = 0;
         }
@@ -143,8 +143,8 @@ void FdnReverb::setParameters (const ReverbSettings& settings) noexcept
 void FdnReverb::process (float* left, float* right, int numSamples, const ReverbSettings& settings) noexcept
 {
     const float m = settings.mix;
-    const bool sized = lines[0].buffer.size() >= 16 && ! predelayLeft.empty() && ! inputAllpasses[0][0].buffer.empty();
-    if (! (m > 0.0f) || left == nullptr || ! sized)
+    const bool sized = !lines[0].buffer.empty() && !predelayLeft.empty() && !inputAllpasses[0][0].buffer.empty();
+    if (!(m > 0.0f) || left == nullptr || !sized)
     {
         // Cleared once when stopping, so a switched-off reverb never rings out
         // and never resumes an old tail.
@@ -157,32 +157,32 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
     }
     active = true;
 
-    if (! cacheValid || settings.type != cached.type || settings.size != cached.size
-        || settings.decay != cached.decay || settings.tone != cached.tone)
+    if (!cacheValid || settings.type != cached.type || settings.size != cached.size || settings.decay != cached.decay ||
+        settings.tone != cached.tone)
         setParameters (settings);
 
     const double rate = sampleRate;
     const float mix = std::min (m, 1.0f);
-    const float dryGain = std::cos (mix * (float) pi * 0.5f);
-    const float wetGain = std::sin (mix * (float) pi * 0.5f) * 0.7f;
+    const float dryGain = std::cos (mix * (float)pi * 0.5f);
+    const float wetGain = std::sin (mix * (float)pi * 0.5f) * 0.7f;
 
-    const double releaseMs = std::clamp ((double) settings.duckRelease, 20.0, 1000.0);
-    const auto duckAttack = (float) std::exp (-1.0 / (0.005 * rate));
-    const auto duckRelease = (float) std::exp (-1.0 / (releaseMs * 0.001 * rate));
-    const auto duckSmoothing = (float) std::exp (-1.0 / (0.01 * rate));
+    const double releaseMs = std::clamp ((double)settings.duckRelease, 20.0, 1000.0);
+    const auto duckAttack = (float)std::exp (-1.0 / (0.005 * rate));
+    const auto duckRelease = (float)std::exp (-1.0 / (releaseMs * 0.001 * rate));
+    const auto duckSmoothing = (float)std::exp (-1.0 / (0.01 * rate));
     const float depth = std::clamp (settings.duckDepth, 0.0f, 1.0f);
     const float duckFloor = 1.0f - depth;
 
     const float ga = std::clamp (settings.diffusion, 0.0f, 1.0f) * 0.75f;
-    const int predelaySize = (int) predelayLeft.size();
-    const int pd = (int) std::min ((long) predelaySize - 1,
-                                   std::lround (std::clamp ((double) settings.predelay, 0.0, 250.0) * 0.001 * rate));
-    const double D = std::clamp ((double) settings.mod, 0.0, 1.0) * 0.0012 * rate;
+    const int predelaySize = (int)predelayLeft.size();
+    const int pd = (int)std::min ((long)predelaySize - 1,
+                                  std::lround (std::clamp ((double)settings.predelay, 0.0, 250.0) * 0.001 * rate));
+    const double D = std::clamp ((double)settings.mod, 0.0, 1.0) * 0.0012 * rate;
 
-    const double fl = std::clamp ((double) settings.lowCut, 20.0, 1000.0);
-    const auto kl = (float) std::exp (-twoPi * fl / rate);
-    const double fh = std::clamp ((double) settings.highCut, 1000.0, 20000.0);
-    const auto kh = (float) std::exp (-twoPi * std::min (fh, 0.45 * rate) / rate);
+    const double fl = std::clamp ((double)settings.lowCut, 20.0, 1000.0);
+    const auto kl = (float)std::exp (-twoPi * fl / rate);
+    const double fh = std::clamp ((double)settings.highCut, 1000.0, 20000.0);
+    const auto kh = (float)std::exp (-twoPi * std::min (fh, 0.45 * rate) / rate);
     const bool useHighCut = settings.highCut < 19999.0f;
     const bool useLowCut = settings.lowCut > 20.5f;
     const float W = std::clamp (settings.width, 0.0f, 2.0f);
@@ -190,7 +190,7 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
     const float a = chirpCoef;
 
     const bool stereo = right != nullptr && right != left;
-    const int lineSize = (int) lines[0].buffer.size();
+    const int lineSize = (int)lines[0].buffer.size();
 
     for (int n = 0; n < numSamples; ++n)
     {
@@ -200,13 +200,13 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
         float u[2] = { dryL, dryR };
         if (pd > 0)
         {
-            predelayLeft[(size_t) predelayPosition] = dryL;
-            predelayRight[(size_t) predelayPosition] = dryR;
+            predelayLeft[(size_t)predelayPosition] = dryL;
+            predelayRight[(size_t)predelayPosition] = dryR;
             int readAt = predelayPosition - pd;
             if (readAt < 0)
                 readAt += predelaySize;
-            u[0] = predelayLeft[(size_t) readAt];
-            u[1] = predelayRight[(size_t) readAt];
+            u[0] = predelayLeft[(size_t)readAt];
+            u[1] = predelayRight[(size_t)readAt];
             if (++predelayPosition >= predelaySize)
                 predelayPosition = 0;
         }
@@ -225,7 +225,7 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
             }
             for (auto& allpass : inputAllpasses[c])
             {
-                float& slot = allpass.buffer[(size_t) allpass.position];
+                float& slot = allpass.buffer[(size_t)allpass.position];
                 const float old = slot;
                 const float w = old * ga + u[c];
                 slot = w;
@@ -247,22 +247,22 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
                 const double s = line.oscSin * line.rotCos + line.oscCos * line.rotSin;
                 line.oscCos = c;
                 line.oscSin = s;
-                double position = (double) line.position - (double) line.length - (s + 1.0) * D;
+                double position = (double)line.position - (double)line.length - (s + 1.0) * D;
                 while (position < 0.0)
-                    position += (double) lineSize;
-                auto index = (int) position;
-                const auto frac = (float) (position - (double) index);
+                    position += (double)lineSize;
+                auto index = (int)position;
+                const auto frac = (float)(position - (double)index);
                 if (index >= lineSize)
                     index = 0;
                 const int next = index + 1 < lineSize ? index + 1 : 0;
-                read = line.buffer[(size_t) index] + (line.buffer[(size_t) next] - line.buffer[(size_t) index]) * frac;
+                read = line.buffer[(size_t)index] + (line.buffer[(size_t)next] - line.buffer[(size_t)index]) * frac;
             }
             else
             {
                 int index = line.position - line.length;
                 if (index < 0)
                     index += lineSize;
-                read = line.buffer[(size_t) index];
+                read = line.buffer[(size_t)index];
             }
             line.damping = (line.damping - read) * dampingCoef[i] + read;
             o[i] = line.damping * feedbackGain[i];
@@ -273,7 +273,7 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
         for (int i = 0; i < numLines; ++i)
         {
             auto& line = lines[i];
-            line.buffer[(size_t) line.position] = o[i] - 0.25f * sum + 0.35f * u[i & 1];
+            line.buffer[(size_t)line.position] = o[i] - 0.25f * sum + 0.35f * u[i & 1];
             if (++line.position >= lineSize)
                 line.position = 0;
         }

@@ -22,7 +22,7 @@ struct FdnReverb
         std::vector<float> buffer;
         int position = 0;
         int length = 2;
-        float damping = 0.0f;     // damping filter memory
+        float damping = 0.0f; // damping filter memory
 
         // Modulation oscillator: a unit vector rotated once per sample.
         double oscCos = 1.0, oscSin = 0.0;
@@ -55,19 +55,19 @@ struct FdnReverb
 
     double sampleRate = 44100.0;
     Line lines[numLines];
-    float feedbackGain[numLines] {};
-    float dampingCoef[numLines] {};
+    float feedbackGain[numLines]{};
+    float dampingCoef[numLines]{};
 
     Allpass inputAllpasses[2][numInputAllpasses];
 
     float chirpCoef = 0.0f;
-    float chirp[2][numChirpSections] {};
+    float chirp[2][numChirpSections]{};
 
     std::vector<float> predelayLeft, predelayRight;
     int predelayPosition = 0;
 
-    float lowCutMemory[2][2] {};
-    float highCutMemory[2][2] {};
+    float lowCutMemory[2][2]{};
+    float highCutMemory[2][2]{};
 
     float duckEnv = 0.0f;
     float duckGain = 1.0f;

@@ -2,9 +2,8 @@
 
 namespace
 {
-constexpr const char* unitNames[FxOrder::numUnits] = {
-    "grit", "smear", "reverb", "eq", "dynamics", "width", "clipper", "delay"
-};
+constexpr const char* unitNames[FxOrder::numUnits] = { "grit",     "smear", "reverb",  "eq",
+                                                       "dynamics", "width", "clipper", "delay" };
 
 constexpr int bitsPerPosition = 3;
 constexpr std::uint32_t positionMask = 0x7u;
@@ -29,8 +28,8 @@ bool FxOrder::isValid (const FxOrder& order) noexcept
     for (auto unit : order.units)
     {
         // Tested as unsigned so that negative entries fail as well.
-        const auto u = (std::uint32_t) unit;
-        if (u >= (std::uint32_t) numUnits || (seen & (1u << u)) != 0)
+        const auto u = (std::uint32_t)unit;
+        if (u >= (std::uint32_t)numUnits || (seen & (1u << u)) != 0)
             return false;
         seen |= 1u << u;
     }
@@ -41,16 +40,16 @@ std::int32_t FxOrder::pack (const FxOrder& order) noexcept
 {
     std::uint32_t word = 0;
     for (int position = 0; position < numUnits; ++position)
-        word |= ((std::uint32_t) order.units[(size_t) position] & positionMask) << (bitsPerPosition * position);
-    return (std::int32_t) word;
+        word |= ((std::uint32_t)order.units[(size_t)position] & positionMask) << (bitsPerPosition * position);
+    return (std::int32_t)word;
 }
 
 FxOrder FxOrder::unpack (std::int32_t word) noexcept
 {
-    const auto bits = (std::uint32_t) word;
+    const auto bits = (std::uint32_t)word;
     FxOrder order;
     for (int position = 0; position < numUnits; ++position)
-        order.units[(size_t) position] = (std::int32_t) ((bits >> (bitsPerPosition * position)) & positionMask);
+        order.units[(size_t)position] = (std::int32_t) ((bits >> (bitsPerPosition * position)) & positionMask);
     return isValid (order) ? order : getDefault();
 }
 
@@ -61,7 +60,7 @@ juce::String FxOrder::toText (const FxOrder& order)
     {
         if (position > 0)
             text << ",";
-        text << getUnitName (order.units[(size_t) position]);
+        text << getUnitName (order.units[(size_t)position]);
     }
     return text;
 }
@@ -88,7 +87,7 @@ FxOrder FxOrder::fromText (const juce::String& text)
 
     // Lists saved before the delay block existed hold seven names; the delay
     // joined just before the reverb. Comparison here is on untrimmed tokens.
-    if (tokens.size() == numUnits - 1 && ! tokens.contains ("delay", false))
+    if (tokens.size() == numUnits - 1 && !tokens.contains ("delay", false))
     {
         const int reverbAt = tokens.indexOf ("reverb", false);
         if (reverbAt >= 0)
@@ -102,7 +101,7 @@ FxOrder FxOrder::fromText (const juce::String& text)
 
     FxOrder order;
     for (int position = 0; position < numUnits; ++position)
-        order.units[(size_t) position] = unitForName (tokens[position].trim());
+        order.units[(size_t)position] = unitForName (tokens[position].trim());
 
     return isValid (order) ? order : getDefault();
 }

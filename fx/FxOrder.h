@@ -26,10 +26,10 @@ struct FxOrder
 
     static constexpr int numUnits = 8;
 
-    std::array<std::int32_t, numUnits> units { grit, smear, delay, reverb, eq, dynamics, width, clipper };
+    std::array<std::int32_t, numUnits> units{ grit, smear, delay, reverb, eq, dynamics, width, clipper };
 
-    std::int32_t operator[] (int position) const noexcept { return units[(size_t) position]; }
-    std::int32_t& operator[] (int position) noexcept { return units[(size_t) position]; }
+    std::int32_t operator[] (int position) const noexcept { return units[(size_t)position]; }
+    std::int32_t& operator[] (int position) noexcept { return units[(size_t)position]; }
 
     bool operator== (const FxOrder& other) const noexcept { return units == other.units; }
     bool operator!= (const FxOrder& other) const noexcept { return units != other.units; }

@@ -25,14 +25,14 @@ void GritShaper::prepare (double sampleRate, double rmsTimeMs) noexcept
     const double cs = std::cos (w);
     const double alpha = std::sin (w) / 1.41421356;
     const double a0 = 1.0 + alpha;
-    b0 = (float) ((1.0 + cs) / 2.0 / a0);
-    b1 = (float) (-(1.0 + cs) / a0);
+    b0 = (float)((1.0 + cs) / 2.0 / a0);
+    b1 = (float)(-(1.0 + cs) / a0);
     b2 = b0;
-    a1 = (float) (-2.0 * cs / a0);
-    a2 = (float) ((1.0 - alpha) / a0);
+    a1 = (float)(-2.0 * cs / a0);
+    a2 = (float)((1.0 - alpha) / a0);
 
-    rmsCoef = (float) std::exp (-1.0 / (rmsTimeMs * 0.001 * rate));
-    gainCoef = (float) std::exp (-1.0 / (0.002 * rate));
+    rmsCoef = (float)std::exp (-1.0 / (rmsTimeMs * 0.001 * rate));
+    gainCoef = (float)std::exp (-1.0 / (0.002 * rate));
     reset();
 }
 
@@ -98,11 +98,11 @@ float GritShaper::processSample (float x, float drive) noexcept
     return gain * out;
 }
 
-void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper,
-                               float* left, float* right, int numSamples, float amount) noexcept
+void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, float* left, float* right,
+                               int numSamples, float amount) noexcept
 {
     // Written so that NaN takes the reset path as well.
-    if (! (amount > 0.0f) || left == nullptr)
+    if (!(amount > 0.0f) || left == nullptr)
     {
         leftShaper.reset();
         rightShaper.reset();

@@ -28,8 +28,8 @@ struct GritShaper
     /** The grit block in place. `right` null or equal to `left` is mono: only
         the left shaper runs. An amount of 0 (or below, or NaN) leaves the audio
         untouched and resets both shapers. */
-    static void processBlock (GritShaper& leftShaper, GritShaper& rightShaper,
-                              float* left, float* right, int numSamples, float amount) noexcept;
+    static void processBlock (GritShaper& leftShaper, GritShaper& rightShaper, float* left, float* right,
+                              int numSamples, float amount) noexcept;
 
     /** |u| + ln(1 + e^(-2|u|)) - ln 2: ln(cosh u) without overflow. */
     static float logCoshAntiderivative (float u) noexcept;
@@ -42,7 +42,7 @@ struct GritShaper
 
     // 200 Hz high-pass (Q 0.7071), run twice on the distortion difference.
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    float hp1[2] {}, hp2[2] {};
+    float hp1[2]{}, hp2[2]{};
 
     float rmsCoef = 0.0f;
     float gainCoef = 0.0f;

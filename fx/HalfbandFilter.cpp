@@ -8,7 +8,7 @@ namespace tw::dsp
 std::vector<double> designHalfband (int n, double t)
 {
     const double pi = 3.14159265358979323846;
-    std::vector<double> coefficients ((size_t) std::max (n, 0));
+    std::vector<double> coefficients ((size_t)std::max (n, 0));
 
     const double k = std::pow (std::tan ((1.0 - 2.0 * t) * pi / 4.0), 2.0);
     const double kk = std::pow (1.0 - k * k, 0.25);
@@ -24,27 +24,27 @@ std::vector<double> designHalfband (int n, double t)
         double num = 0.0;
         for (int j = 0; j < 100; ++j)
         {
-            const double term = ((j & 1) ? -1.0 : 1.0) * std::pow (q, (double) (j * (j + 1)))
-                              * std::sin ((2 * j + 1) * c * pi / order);
+            const double term =
+                ((j & 1) ? -1.0 : 1.0) * std::pow (q, (double)(j * (j + 1))) * std::sin ((2 * j + 1) * c * pi / order);
             num += term;
-            if (! (std::abs (term) > 1e-100))
+            if (!(std::abs (term) > 1e-100))
                 break;
         }
 
         double den = 0.0;
         for (int m = 1; m <= 99; ++m)
         {
-            const double term = ((m & 1) ? -1.0 : 1.0) * std::pow (q, (double) (m * m))
-                              * std::cos (2 * m * c * pi / order);
+            const double term =
+                ((m & 1) ? -1.0 : 1.0) * std::pow (q, (double)(m * m)) * std::cos (2 * m * c * pi / order);
             den += term;
-            if (! (std::abs (term) > 1e-100))
+            if (!(std::abs (term) > 1e-100))
                 break;
         }
 
         const double w = std::pow (q, 0.25) * num / (den + 0.5);
         const double w2 = w * w;
         const double x = std::sqrt ((1.0 - w2 / k) * (1.0 - w2 * k)) / (1.0 + w2);
-        coefficients[(size_t) i] = (1.0 - x) / (1.0 + x);
+        coefficients[(size_t)i] = (1.0 - x) / (1.0 + x);
     }
     return coefficients;
 }
@@ -53,13 +53,13 @@ const std::array<float, 14>& getHalfbandCoefficients()
 {
     static const std::array<float, 14> cache = []
     {
-        std::array<float, 14> values {};
+        std::array<float, 14> values{};
         const auto stage1 = designHalfband (8, 0.04);
         const auto stage2 = designHalfband (6, 0.12);
         for (size_t i = 0; i < 8; ++i)
-            values[i] = (float) stage1[i];
+            values[i] = (float)stage1[i];
         for (size_t i = 0; i < 6; ++i)
-            values[8 + i] = (float) stage2[i];
+            values[8 + i] = (float)stage2[i];
         return values;
     }();
     return cache;
@@ -90,8 +90,7 @@ inline float allpass (float s, float c, float& x, float& y) noexcept
 }
 
 // The even branch runs the sections 0, 2, 4, ...; the odd one 1, 3, 5, ...
-template <int Sections>
-inline float branch (float s, int first, const float* c, float* x, float* y) noexcept
+template <int Sections> inline float branch (float s, int first, const float* c, float* x, float* y) noexcept
 {
     for (int i = first; i < Sections; i += 2)
         s = allpass (s, c[i], x[i], y[i]);

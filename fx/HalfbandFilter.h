@@ -25,8 +25,8 @@ struct HalfbandFilter
     /** Four samples at four times the rate in, in time order; one base-rate sample out. */
     float downsample (const float in[4]) noexcept;
 
-    float c1[8] {}, x1[8] {}, y1[8] {};
-    float c2[6] {}, x2[6] {}, y2[6] {};
+    float c1[8]{}, x1[8]{}, y1[8]{};
+    float c2[6]{}, x2[6]{}, y2[6]{};
 };
 
 namespace tw::dsp

@@ -19,7 +19,7 @@ inline float follow (float env, float input, float coef) noexcept
 
 inline float coefficientFor (double seconds, double rate) noexcept
 {
-    return (float) std::exp (-1.0 / (seconds * rate));
+    return (float)std::exp (-1.0 / (seconds * rate));
 }
 } // namespace
 
@@ -28,7 +28,7 @@ void HighSmoother::prepare (double newSampleRate) noexcept
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
     const double rate = sampleRate;
 
-    split = (float) std::exp (-twoPi * 5000.0 / rate);
+    split = (float)std::exp (-twoPi * 5000.0 / rate);
     bandAttack = coefficientFor (0.0005, rate);
     bandRelease = coefficientFor (0.04, rate);
     gainFall = coefficientFor (0.0003, rate);
@@ -39,11 +39,11 @@ void HighSmoother::prepare (double newSampleRate) noexcept
     slowRelease = coefficientFor (0.06, rate);
 
     for (int j = 0; j < fftSize; ++j)
-        window[(size_t) j] = (float) (0.5 - 0.5 * std::cos (twoPi * j / fftSize));
+        window[(size_t)j] = (float)(0.5 - 0.5 * std::cos (twoPi * j / fftSize));
     for (int j = 0; j < fftSize / 2; ++j)
     {
-        cosTable[(size_t) j] = (float) std::cos (twoPi * j / fftSize);
-        sinTable[(size_t) j] = (float) std::sin (twoPi * j / fftSize);
+        cosTable[(size_t)j] = (float)std::cos (twoPi * j / fftSize);
+        sinTable[(size_t)j] = (float)std::sin (twoPi * j / fftSize);
     }
     for (int j = 0; j < fftSize; ++j)
     {
@@ -51,18 +51,18 @@ void HighSmoother::prepare (double newSampleRate) noexcept
         for (int bit = 0; bit < 8; ++bit)
             if ((j & (1 << bit)) != 0)
                 reversed |= 1 << (7 - bit);
-        bitReverse[(size_t) j] = reversed;
+        bitReverse[(size_t)j] = reversed;
     }
     for (int k = 0; k < numBins; ++k)
     {
         // Each bin's local mean spans about +-12 % of its frequency, at least two bins.
-        const int u = std::max ((int) std::lround (0.12 * k), 2);
-        lo[(size_t) k] = std::max (k - u, 1);
-        hi[(size_t) k] = std::min (k + u, numBins - 1);
+        const int u = std::max ((int)std::lround (0.12 * k), 2);
+        lo[(size_t)k] = std::max (k - u, 1);
+        hi[(size_t)k] = std::min (k + u, numBins - 1);
     }
     const double binWidth = rate / fftSize;
-    lowBin = (float) (2500.0 / binWidth);
-    highBin = (float) (std::min (0.45 * rate, 16000.0) / binWidth);
+    lowBin = (float)(2500.0 / binWidth);
+    highBin = (float)(std::min (0.45 * rate, 16000.0) / binWidth);
 
     prepared = true;
     reset();
@@ -88,7 +88,7 @@ void HighSmoother::fft (float* realPart, float* imagPart, bool inverse) const no
 {
     for (int i = 0; i < fftSize; ++i)
     {
-        const int j = bitReverse[(size_t) i];
+        const int j = bitReverse[(size_t)i];
         if (j > i)
         {
             std::swap (realPart[i], realPart[j]);
@@ -104,8 +104,8 @@ void HighSmoother::fft (float* realPart, float* imagPart, bool inverse) const no
         for (int start = 0; start < fftSize; start += size)
             for (int j = 0; j < half; ++j)
             {
-                const float wr = cosTable[(size_t) (j * step)];
-                const float wi = sign * sinTable[(size_t) (j * step)];
+                const float wr = cosTable[(size_t)(j * step)];
+                const float wi = sign * sinTable[(size_t)(j * step)];
                 const int a = start + j;
                 const int b = a + half;
                 const float tr = realPart[b] * wr - imagPart[b] * wi;
@@ -125,34 +125,34 @@ void HighSmoother::processFrame (int channel, float amount) noexcept
 
     for (int i = 0; i < fftSize; ++i)
     {
-        re[(size_t) i] = ch.inputRing[(size_t) ((inputPosition + i) % fftSize)] * window[(size_t) i];
-        im[(size_t) i] = 0.0f;
+        re[(size_t)i] = ch.inputRing[(size_t)((inputPosition + i) % fftSize)] * window[(size_t)i];
+        im[(size_t)i] = 0.0f;
     }
     fft (re.data(), im.data(), false);
 
     prefix[0] = 0.0f;
     for (int k = 0; k < numBins; ++k)
     {
-        mag[(size_t) k] = std::sqrt (re[(size_t) k] * re[(size_t) k] + im[(size_t) k] * im[(size_t) k]);
-        prefix[(size_t) k + 1] = prefix[(size_t) k] + mag[(size_t) k];
+        mag[(size_t)k] = std::sqrt (re[(size_t)k] * re[(size_t)k] + im[(size_t)k] * im[(size_t)k]);
+        prefix[(size_t)k + 1] = prefix[(size_t)k] + mag[(size_t)k];
     }
 
     const float threshold = 2.2f - a;
     const float exponent = 0.5f * a + 0.5f;
-    const float floorGain = (float) std::pow (10.0, -12.0 * a / 20.0);
+    const float floorGain = (float)std::pow (10.0, -12.0 * a / 20.0);
     const float fadeStart = 0.8f * lowBin;
 
     for (int k = 0; k < numBins; ++k)
     {
         float gain = 1.0f;
-        const auto bin = (float) k;
+        const auto bin = (float)k;
         if (a > 0.0f && bin >= fadeStart && bin <= highBin)
         {
-            const int l = lo[(size_t) k], h = hi[(size_t) k];
-            const float mean = (prefix[(size_t) h + 1] - prefix[(size_t) l]) / (float) (h - l + 1) + 1e-9f;
-            const float peakRatio = mag[(size_t) k] / mean;
+            const int l = lo[(size_t)k], h = hi[(size_t)k];
+            const float mean = (prefix[(size_t)h + 1] - prefix[(size_t)l]) / (float)(h - l + 1) + 1e-9f;
+            const float peakRatio = mag[(size_t)k] / mean;
             float v = 1.0f;
-            if (peakRatio > threshold && mag[(size_t) k] > 1e-5f)
+            if (peakRatio > threshold && mag[(size_t)k] > 1e-5f)
                 v = std::max (std::pow (threshold / peakRatio, exponent), floorGain);
             // Fade the stage in over the 20 % below the band so it has no hard edge.
             const float fade = bin >= lowBin ? 1.0f : (bin - fadeStart) / (0.2f * lowBin);
@@ -160,35 +160,35 @@ void HighSmoother::processFrame (int channel, float amount) noexcept
         }
 
         // Cuts act at once; recoveries move 30 % of the way per frame.
-        const float old = ch.binGains[(size_t) k];
+        const float old = ch.binGains[(size_t)k];
         if (gain > old)
             gain = old + (gain - old) * 0.3f;
-        ch.binGains[(size_t) k] = gain;
+        ch.binGains[(size_t)k] = gain;
         lowestDb = std::min (lowestDb, 20.0f * std::log10 (std::max (gain, 1e-4f)));
     }
 
     for (int k = 0; k < numBins; ++k)
     {
-        re[(size_t) k] *= ch.binGains[(size_t) k];
-        im[(size_t) k] *= ch.binGains[(size_t) k];
+        re[(size_t)k] *= ch.binGains[(size_t)k];
+        im[(size_t)k] *= ch.binGains[(size_t)k];
     }
     for (int k = 1; k < numBins - 1; ++k)
     {
-        re[(size_t) (fftSize - k)] *= ch.binGains[(size_t) k];
-        im[(size_t) (fftSize - k)] *= ch.binGains[(size_t) k];
+        re[(size_t)(fftSize - k)] *= ch.binGains[(size_t)k];
+        im[(size_t)(fftSize - k)] *= ch.binGains[(size_t)k];
     }
     fft (re.data(), im.data(), true);
 
     for (int i = 0; i < fftSize; ++i)
-        ch.accumulator[(size_t) ((outputPosition + i) % fftSize)] += re[(size_t) i] * window[(size_t) i] * overlapAddScale;
+        ch.accumulator[(size_t)((outputPosition + i) % fftSize)] += re[(size_t)i] * window[(size_t)i] * overlapAddScale;
 }
 
 void HighSmoother::process (float* left, float* right, int numSamples, float amount, int flags) noexcept
 {
-    if (left == nullptr || ! prepared)
+    if (left == nullptr || !prepared)
         return;
 
-    const float a = amount > 0.0f ? std::min (amount, 1.0f) : 0.0f;   // NaN counts as 0
+    const float a = amount > 0.0f ? std::min (amount, 1.0f) : 0.0f; // NaN counts as 0
     const bool band = (flags & bandBit) != 0;
     const bool attack = (flags & attackBit) != 0;
     const bool resonance = (flags & resonanceBit) != 0;
@@ -202,8 +202,8 @@ void HighSmoother::process (float* left, float* right, int numSamples, float amo
     lowestDb = 0.0f;
     float lowest = 1.0f;
 
-    const float bandFloor = (float) std::pow (10.0, -12.0 * a / 20.0);
-    const float attackFloor = (float) std::pow (10.0, -15.0 * a / 20.0);
+    const float bandFloor = (float)std::pow (10.0, -12.0 * a / 20.0);
+    const float attackFloor = (float)std::pow (10.0, -15.0 * a / 20.0);
     const float bandExp = 1.0f + 2.0f * a;
     const float bandThreshold = 0.55f - 0.3f * a;
 
@@ -264,11 +264,11 @@ void HighSmoother::process (float* left, float* right, int numSamples, float amo
 
             if (resonance)
             {
-                const float old = ch.inputRing[(size_t) inputPosition];
-                float& acc = ch.accumulator[(size_t) outputPosition];
+                const float old = ch.inputRing[(size_t)inputPosition];
+                float& acc = ch.accumulator[(size_t)outputPosition];
                 const float delayed = acc;
                 acc = 0.0f;
-                ch.inputRing[(size_t) inputPosition] = x;
+                ch.inputRing[(size_t)inputPosition] = x;
                 // At amount 0 the frames are skipped in effect: the plain delay keeps the latency constant.
                 x = a > 0.0f ? delayed : old;
             }

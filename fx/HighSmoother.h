@@ -46,9 +46,9 @@ struct HighSmoother
         float bandEnv = 0.0f, fullEnv = 0.0f;
         float fastEnv = 0.0f, slowEnv = 0.0f;
         float stageGain = 1.0f;
-        std::array<float, fftSize> inputRing {};
-        std::array<float, fftSize> accumulator {};
-        std::array<float, numBins> binGains {};
+        std::array<float, fftSize> inputRing{};
+        std::array<float, fftSize> accumulator{};
+        std::array<float, numBins> binGains{};
     };
 
     double sampleRate = 48000.0;
@@ -61,13 +61,13 @@ struct HighSmoother
     float fastAttack = 0.0f, fastRelease = 0.0f;
     float slowAttack = 0.0f, slowRelease = 0.0f;
 
-    std::array<float, fftSize> window {};
-    std::array<float, fftSize> re {}, im {};
-    std::array<float, numBins> mag {};
-    std::array<float, numBins + 1> prefix {};
-    std::array<float, fftSize / 2> cosTable {}, sinTable {};
-    std::array<int, fftSize> bitReverse {};
-    std::array<int, numBins> lo {}, hi {};
+    std::array<float, fftSize> window{};
+    std::array<float, fftSize> re{}, im{};
+    std::array<float, numBins> mag{};
+    std::array<float, numBins + 1> prefix{};
+    std::array<float, fftSize / 2> cosTable{}, sinTable{};
+    std::array<int, fftSize> bitReverse{};
+    std::array<int, numBins> lo{}, hi{};
     float lowBin = 0.0f, highBin = 0.0f;
 
     int inputPosition = 0;

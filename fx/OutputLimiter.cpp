@@ -6,12 +6,12 @@
 void OutputLimiter::prepare (double sampleRate)
 {
     const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
-    lookahead = std::max (1, (int) std::lround (rate * 0.0015));
-    delayLeft.assign ((size_t) lookahead, 0.0f);
-    delayRight.assign ((size_t) lookahead, 0.0f);
-    window.assign ((size_t) lookahead + 1, 1.0f);
-    average.assign ((size_t) lookahead, 1.0f);
-    releaseCoef = (float) (1.0 - std::exp (-1.0 / (0.06 * rate)));
+    lookahead = std::max (1, (int)std::lround (rate * 0.0015));
+    delayLeft.assign ((size_t)lookahead, 0.0f);
+    delayRight.assign ((size_t)lookahead, 0.0f);
+    window.assign ((size_t)lookahead + 1, 1.0f);
+    average.assign ((size_t)lookahead, 1.0f);
+    releaseCoef = (float)(1.0 - std::exp (-1.0 / (0.06 * rate)));
     reset();
 }
 
@@ -21,7 +21,7 @@ void OutputLimiter::reset() noexcept
     std::fill (delayRight.begin(), delayRight.end(), 0.0f);
     std::fill (window.begin(), window.end(), 1.0f);
     std::fill (average.begin(), average.end(), 1.0f);
-    sum = (double) lookahead;
+    sum = (double)lookahead;
     gain = 1.0f;
     count = 0;
     meterDb = 0.0f;
@@ -31,11 +31,11 @@ void OutputLimiter::reset() noexcept
 void OutputLimiter::process (float* left, float* right, int numSamples, float ceilingDb) noexcept
 {
     const int d = lookahead;
-    if (numSamples <= 0 || left == nullptr || (int) delayLeft.size() != d || (int) window.size() != d + 1)
+    if (numSamples <= 0 || left == nullptr || (int)delayLeft.size() != d || (int)window.size() != d + 1)
         return;
 
     const bool stereo = right != nullptr && right != left;
-    const float ceiling = (float) std::pow (10.0, std::min (ceilingDb, 0.0f) / 20.0);
+    const float ceiling = (float)std::pow (10.0, std::min (ceilingDb, 0.0f) / 20.0);
     const int countWrap = d * (d + 1);
     int k = count % (d + 1);
     float lowest = 1.0f;
@@ -46,11 +46,11 @@ void OutputLimiter::process (float* left, float* right, int numSamples, float ce
         const float y = stereo ? right[n] : x;
 
         const float peak = std::max (std::abs (x), std::abs (y));
-        window[(size_t) k] = peak > ceiling ? ceiling / peak : 1.0f;
+        window[(size_t)k] = peak > ceiling ? ceiling / peak : 1.0f;
 
         float need = window[0];
         for (int i = 1; i <= d; ++i)
-            need = std::min (need, window[(size_t) i]);
+            need = std::min (need, window[(size_t)i]);
 
         // Down at once, up with the release.
         if (need >= gain)
@@ -58,24 +58,24 @@ void OutputLimiter::process (float* left, float* right, int numSamples, float ce
         gain = need;
 
         const int j = count % d;
-        sum += (double) gain - (double) average[(size_t) j];
-        average[(size_t) j] = gain;
+        sum += (double)gain - (double)average[(size_t)j];
+        average[(size_t)j] = gain;
         if (++renormCounter > 4095)
         {
             // The running sum drifts by rounding; recompute it exactly now and then.
             double exact = 0.0;
             for (float v : average)
-                exact += (double) v;
+                exact += (double)v;
             sum = exact;
             renormCounter = 0;
         }
 
-        const float w = (float) std::min (1.0, sum / (double) d);
+        const float w = (float)std::min (1.0, sum / (double)d);
 
-        const float dx = delayLeft[(size_t) j];
-        const float dy = delayRight[(size_t) j];
-        delayLeft[(size_t) j] = x;
-        delayRight[(size_t) j] = y;
+        const float dx = delayLeft[(size_t)j];
+        const float dy = delayRight[(size_t)j];
+        delayLeft[(size_t)j] = x;
+        delayRight[(size_t)j] = y;
 
         left[n] = std::clamp (dx * w, -ceiling, ceiling);
         if (stereo)

@@ -26,8 +26,8 @@ struct OutputLimiter
 
     int lookahead = 1;
     std::vector<float> delayLeft, delayRight;
-    std::vector<float> window;    // needed gains of the last d + 1 samples
-    std::vector<float> average;   // last d released gains
+    std::vector<float> window;  // needed gains of the last d + 1 samples
+    std::vector<float> average; // last d released gains
     double sum = 0.0;
     int renormCounter = 0;
     float gain = 1.0f;

@@ -19,7 +19,7 @@ constexpr double bufferSeconds = 0.005;
 void SmearDiffuser::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
-    const auto size = (size_t) std::ceil (sampleRate * bufferSeconds) + 2;
+    const auto size = (size_t)std::ceil (sampleRate * bufferSeconds) + 2;
     for (auto& channel : allpasses)
         for (auto& allpass : channel)
             allpass.buffer.assign (size, 0.0f);
@@ -38,7 +38,7 @@ void SmearDiffuser::reset() noexcept
 
 void SmearDiffuser::process (float* left, float* right, int numSamples, float amount) noexcept
 {
-    if (! (amount > 0.0f) || left == nullptr || allpasses[0][0].buffer.size() < 2)
+    if (!(amount > 0.0f) || left == nullptr || allpasses[0][0].buffer.size() < 2)
     {
         // Clear once when stopping, so an old tail never returns when the amount rises again.
         if (active)
@@ -61,8 +61,8 @@ void SmearDiffuser::process (float* left, float* right, int numSamples, float am
         {
             auto& allpass = allpasses[ch][i];
             long length = std::lround (baseTimesMs[ch][i] * 0.001 * sampleRate * timeScale);
-            length = std::clamp (length, 1L, (long) allpass.buffer.size() - 1);
-            allpass.length = (int) length;
+            length = std::clamp (length, 1L, (long)allpass.buffer.size() - 1);
+            allpass.length = (int)length;
             if (allpass.position >= allpass.length)
                 allpass.position = 0;
         }
@@ -82,7 +82,7 @@ void SmearDiffuser::process (float* left, float* right, int numSamples, float am
             for (int i = 0; i < numAllpasses; ++i)
             {
                 auto& allpass = chain[i];
-                float& slot = allpass.buffer[(size_t) allpass.position];
+                float& slot = allpass.buffer[(size_t)allpass.position];
                 const float old = slot;
                 const float w = old * g + v;
                 slot = w;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tw::core
 {
@@ -25,9 +26,12 @@ void scanDroppedFolder::operator() (const juce::File& folder, int depth) const
 {
     auto entries = folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
 
-    std::sort (entries.begin(), entries.end(), [] (const juce::File& a, const juce::File& b)
+    // A merge sort stays in bounds even should the natural comparison not be a
+    // strict order for some odd names; exact text decides between equal ones.
+    std::stable_sort (entries.begin(), entries.end(), [] (const juce::File& a, const juce::File& b)
     {
-        return a.getFullPathName().compareNatural (b.getFullPathName(), false) < 0;
+        const auto natural = a.getFullPathName().compareNatural (b.getFullPathName(), false);
+        return natural != 0 ? natural < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
     });
 
     for (const auto& entry : entries)
@@ -64,6 +68,67 @@ juce::StringArray expandDroppedPaths (const juce::StringArray& droppedPaths,
     }
 
     return result;
+}
+
+bool hasPlausibleChunkSizes (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return true; // the reader reports it
+
+    const juce::int64 fileSize = in.getTotalLength();
+    char id[4] = {};
+    char kind[4] = {};
+    if (in.read (id, 4) != 4)
+        return true;
+    in.readInt(); // the container's own size: not trusted, the file size is
+    if (in.read (kind, 4) != 4)
+        return true;
+
+    const auto is = [] (const char* a, const char* b) { return std::memcmp (a, b, 4) == 0; };
+    const bool riff = (is (id, "RIFF") || is (id, "RF64")) && is (kind, "WAVE");
+    const bool aiff = is (id, "FORM") && (is (kind, "AIFF") || is (kind, "AIFC"));
+
+    if (! riff && ! aiff)
+        return true;
+
+    const char* audioChunk = riff ? "data" : "SSND";
+
+    // Every chunk header moves on by at least 8 bytes, so this ends at the file's end.
+    for (;;)
+    {
+        const juce::int64 headerAt = in.getPosition();
+        if (headerAt + 8 > fileSize)
+            return true;
+
+        char chunkId[4];
+        in.read (chunkId, 4);
+        const auto length = (juce::int64) (uint32_t) (riff ? in.readInt() : in.readIntBigEndian());
+        const juce::int64 left = fileSize - (headerAt + 8);
+
+        if (length > left)
+        {
+            // Only the audio may run past the end (a cut-off file, or RF64's
+            // placeholder size): the reader fills the missing part with silence.
+            return is (chunkId, audioChunk);
+        }
+
+        in.setPosition (headerAt + 8 + length + (length & 1));
+    }
+}
+
+std::unique_ptr<juce::AudioFormatReader> openSampleReader (const juce::File& file,
+                                                           juce::AudioFormatManager& formatManager)
+{
+    if (file == juce::File() || ! file.existsAsFile() || ! hasPlausibleChunkSizes (file))
+        return nullptr;
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+
+    if (reader == nullptr || ! isReadableHeader (*reader))
+        return nullptr;
+
+    return reader;
 }
 
 bool isReadableHeader (const juce::AudioFormatReader& reader) noexcept
@@ -226,7 +291,7 @@ SampleSection guessSection (const juce::String& name, float lengthMs)
 
 float measureFileLengthMs (const juce::File& file, juce::AudioFormatManager& formatManager)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    const auto reader = openSampleReader (file, formatManager);
 
     if (reader == nullptr)
         return -1.0f;

@@ -45,6 +45,18 @@ struct scanDroppedFolder
     void operator() (const juce::File& folder, int depth) const;
 };
 
+/** False for a RIFF/RF64 WAVE or an AIFF/AIFC file in which a chunk other
+    than the audio data declares more bytes than the file holds. JUCE's readers
+    allocate such chunks whole while parsing the header, so a 100-byte file could
+    ask for gigabytes; files of other kinds pass unchecked. */
+bool hasPlausibleChunkSizes (const juce::File& file);
+
+/** Opens a reader for the file through the format manager, or null when no
+    format reads it, its chunk sizes are implausible, or its header is not
+    readable (see isReadableHeader). Every file read for the pool opens here. */
+std::unique_ptr<juce::AudioFormatReader> openSampleReader (const juce::File& file,
+                                                           juce::AudioFormatManager& formatManager);
+
 /** True when the reader's header describes audio this program will read:
     a positive length, a rate of 1 to 768 kHz and at most 64 channels. */
 bool isReadableHeader (const juce::AudioFormatReader& reader) noexcept;

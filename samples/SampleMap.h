@@ -8,6 +8,7 @@
 #include "samples/EnvelopeCurve.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class SamplePool;
 
@@ -54,3 +55,6 @@ struct SampleMap
         present): only then does the synthesized fallback snare stand in. */
     bool noSnare = false;
 };
+
+// The audio thread copies the map whole with no allocation: keep it plain.
+static_assert (std::is_trivially_copyable_v<SampleMap>, "SampleMap must stay a plain record");

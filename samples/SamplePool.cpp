@@ -123,11 +123,10 @@ std::unique_ptr<SamplePool> SamplePool::loadFiles (const juce::StringArray& drop
             continue;
         }
 
-        std::unique_ptr<juce::AudioFormatReader> reader (file == juce::File() ? nullptr
-                                                                               : formatManager.createReaderFor (file));
-
         // A header that promises absurd sizes is refused like one that cannot be read.
-        if (reader == nullptr || ! tw::core::isReadableHeader (*reader))
+        const auto reader = tw::core::openSampleReader (file, formatManager);
+
+        if (reader == nullptr)
         {
             messages.add (fileName);
             continue;

@@ -10,7 +10,7 @@ namespace
 DelaySettings wetOnly()
 {
     DelaySettings s;
-    s.mix = 1.0f;          // dry gain cos(pi/2), wet gain 1
+    s.mix = 1.0f; // dry gain cos(pi/2), wet gain 1
     s.feedback = 0.0f;
     return s;
 }
@@ -29,8 +29,8 @@ size_t argMaxAbs (const std::vector<float>& x, size_t from = 0)
 // line[n] = in[n] + fb * F(line[n - D]), out[n] = wet * line[n - D] + dry * in[n],
 // where F is the tone one-pole, the one-pole high-pass and the optional
 // saturation of the published forms.
-std::vector<double> echoModel (const std::vector<float>& in, double rate, int D, double fb, double tone,
-                               double lowCut, double sat, double mix)
+std::vector<double> echoModel (const std::vector<float>& in, double rate, int D, double fb, double tone, double lowCut,
+                               double sat, double mix)
 {
     const double toneHz = std::min (1500.0 * std::pow (20000.0 / 1500.0, tone), 0.45 * rate);
     const double a = std::exp (-2 * pi * toneHz / rate);
@@ -40,7 +40,7 @@ std::vector<double> echoModel (const std::vector<float>& in, double rate, int D,
     double t = 0, tPrev = 0, y = 0;
     for (size_t n = 0; n < in.size(); ++n)
     {
-        const double raw = n >= (size_t) D ? line[n - (size_t) D] : 0.0;
+        const double raw = n >= (size_t)D ? line[n - (size_t)D] : 0.0;
         t = a * t + (1 - a) * raw;
         y = k * (y + t - tPrev);
         tPrev = t;
@@ -58,21 +58,25 @@ std::vector<double> echoModel (const std::vector<float>& in, double rate, int D,
 
 TEST (EchoDelay, TargetTimes)
 {
-    struct Case { bool sync; int note; float ms; double bpm; double seconds; };
+    struct Case
+    {
+        bool sync;
+        int note;
+        float ms;
+        double bpm;
+        double seconds;
+    };
     const Case cases[] = {
-        { true, 9, 0, 120.0, 0.375 },     // 1/8D at 120
-        { true, 9, 0, 0.0, 0.375 },       // no tempo: 120
-        { true, 9, 0, 20.0, 0.375 },      // 20 BPM or less: 120
-        { true, 9, 0, 20.5, 2.0 },        // 2.195 s limited to 2 s
-        { true, 9, 0, 40.0, 1.125 },
-        { true, 10, 0, 90.0, 60.0 / 90.0 },
-        { true, 15, 0, 60.0, 2.0 },       // 4 s limited to 2 s
-        { true, -3, 0, 120.0, 0.03125 },  // index clamped to 1/64
-        { true, 40, 0, 240.0, 1.0 },      // index clamped to 1/1
-        { true, 1, 0, 120.0, 1.0 / 24.0 },
-        { false, 9, 0.5f, 120.0, 0.001 },
-        { false, 9, 5000.0f, 120.0, 2.0 },
-        { false, 9, 250.0f, 70.0, 0.25 },
+        { true, 9, 0, 120.0, 0.375 }, // 1/8D at 120
+        { true, 9, 0, 0.0, 0.375 },   // no tempo: 120
+        { true, 9, 0, 20.0, 0.375 },  // 20 BPM or less: 120
+        { true, 9, 0, 20.5, 2.0 },    // 2.195 s limited to 2 s
+        { true, 9, 0, 40.0, 1.125 },       { true, 10, 0, 90.0, 60.0 / 90.0 },
+        { true, 15, 0, 60.0, 2.0 },      // 4 s limited to 2 s
+        { true, -3, 0, 120.0, 0.03125 }, // index clamped to 1/64
+        { true, 40, 0, 240.0, 1.0 },     // index clamped to 1/1
+        { true, 1, 0, 120.0, 1.0 / 24.0 }, { false, 9, 0.5f, 120.0, 0.001 },
+        { false, 9, 5000.0f, 120.0, 2.0 }, { false, 9, 250.0f, 70.0, 0.25 },
     };
     for (const auto& c : cases)
     {
@@ -86,12 +90,20 @@ TEST (EchoDelay, TargetTimes)
 
 TEST (EchoDelay, FirstEchoArrivesAfterTheDelayTime)
 {
-    struct Case { double rate; bool sync; int note; float ms; double bpm; size_t expected; };
+    struct Case
+    {
+        double rate;
+        bool sync;
+        int note;
+        float ms;
+        double bpm;
+        size_t expected;
+    };
     const Case cases[] = {
         { 48000.0, true, 9, 0, 120.0, 18000 },
         { 48000.0, false, 0, 10.0f, 0, 480 },
         { 44100.0, false, 0, 100.0f, 0, 4410 },
-        { 48000.0, true, 15, 0, 30.0, 96000 },   // 2 s limit
+        { 48000.0, true, 15, 0, 30.0, 96000 }, // 2 s limit
     };
     for (const auto& c : cases)
     {
@@ -104,22 +116,27 @@ TEST (EchoDelay, FirstEchoArrivesAfterTheDelayTime)
         std::vector<float> l (c.expected + 2000, 0.0f), r (l.size(), 0.0f);
         l[100] = 1.0f;
         r[100] = 0.5f;
-        delay.process (l.data(), r.data(), (int) l.size(), s, c.bpm);
+        delay.process (l.data(), r.data(), (int)l.size(), s, c.bpm);
         EXPECT_EQ (argMaxAbs (l), 100 + c.expected);
         EXPECT_NEAR (l[100 + c.expected], 1.0f, 1e-6);
         EXPECT_NEAR (r[100 + c.expected], 0.5f, 1e-6);
-        EXPECT_NEAR (l[100], 0.0f, 1e-7);   // cos(pi/2): the dry signal is gone
+        EXPECT_NEAR (l[100], 0.0f, 1e-7); // cos(pi/2): the dry signal is gone
     }
 }
 
 TEST (EchoDelay, FeedbackPathMatchesModel)
 {
-    struct Case { float feedback; float tone; float lowCut; float sat; float mix; };
+    struct Case
+    {
+        float feedback;
+        float tone;
+        float lowCut;
+        float sat;
+        float mix;
+    };
     const Case cases[] = {
-        { 0.4f, 0.7f, 120.0f, 0.0f, 0.5f },
-        { 0.9f, 0.0f, 20.0f, 0.0f, 1.0f },
-        { 0.7f, 1.0f, 1000.0f, 0.5f, 0.3f },
-        { 1.1f, 0.5f, 300.0f, 0.0f, 0.8f },   // above unity: the plain tanh
+        { 0.4f, 0.7f, 120.0f, 0.0f, 0.5f },  { 0.9f, 0.0f, 20.0f, 0.0f, 1.0f },
+        { 0.7f, 1.0f, 1000.0f, 0.5f, 0.3f }, { 1.1f, 0.5f, 300.0f, 0.0f, 0.8f }, // above unity: the plain tanh
         { 1.1f, 0.2f, 50.0f, 1.0f, 0.6f },
     };
     const double rate = 48000.0;
@@ -129,7 +146,7 @@ TEST (EchoDelay, FeedbackPathMatchesModel)
         delay.prepare (rate);
         DelaySettings s;
         s.sync = false;
-        s.timeMs = 10.0f;   // 480 samples
+        s.timeMs = 10.0f; // 480 samples
         s.feedback = c.feedback;
         s.tone = c.tone;
         s.lowCut = c.lowCut;
@@ -137,10 +154,10 @@ TEST (EchoDelay, FeedbackPathMatchesModel)
         s.mix = c.mix;
         auto x = noise (24000, 0.8f, 31u);
         for (size_t i = 4000; i < x.size(); ++i)
-            x[i] = 0.0f;   // let the repeats ring
+            x[i] = 0.0f; // let the repeats ring
         const auto expected = echoModel (x, rate, 480, c.feedback, c.tone, c.lowCut, c.sat, c.mix);
         auto r = x;
-        delay.process (x.data(), r.data(), (int) x.size(), s, 120.0);
+        delay.process (x.data(), r.data(), (int)x.size(), s, 120.0);
         double worst = 0;
         for (size_t i = 0; i < x.size(); ++i)
             worst = std::max (worst, std::abs (x[i] - expected[i]));
@@ -163,7 +180,7 @@ TEST (EchoDelay, UnityPlusFeedbackStaysBounded)
     auto l = noise (44100 * 4, 1.0f, 2u), r = noise (44100 * 4, 1.0f, 3u);
     for (size_t i = 2000; i < l.size(); ++i)
         l[i] = r[i] = 0.0f;
-    delay.process (l.data(), r.data(), (int) l.size(), s, 120.0);
+    delay.process (l.data(), r.data(), (int)l.size(), s, 120.0);
     EXPECT_TRUE (allFinite (l));
     EXPECT_LT (peak (l, 44100 * 3, 44100), 2.0);
     EXPECT_LT (peak (r, 44100 * 3, 44100), 2.0);
@@ -181,9 +198,9 @@ TEST (EchoDelay, PingPongAlternatesSides)
     std::vector<float> l (2000, 0.0f), r (2000, 0.0f);
     l[10] = 1.0f;
     delay.process (l.data(), r.data(), 2000, s, 120.0);
-    EXPECT_NEAR (l[490], 0.5f, 1e-6);    // (inL + inR) / 2 on the left after one delay
+    EXPECT_NEAR (l[490], 0.5f, 1e-6); // (inL + inR) / 2 on the left after one delay
     EXPECT_NEAR (r[490], 0.0f, 1e-7);
-    EXPECT_NEAR (r[970], 0.5f, 1e-6);    // then on the right after two delays
+    EXPECT_NEAR (r[970], 0.5f, 1e-6); // then on the right after two delays
     EXPECT_LT (std::abs (l[970]), 1e-6);
     // Then back on the left, through the feedback path and fb^2.
     EXPECT_GT (std::abs (l[1450]), 0.01f);
@@ -199,7 +216,7 @@ TEST (EchoDelay, MixZeroBypassesAndClearsSoNoOldEchoReturns)
     s.timeMs = 100.0f;
     s.feedback = 0.8f;
     auto l = noise (2400, 0.8f, 4u), r = l;
-    delay.process (l.data(), r.data(), 2400, s, 120.0);   // the line now holds input
+    delay.process (l.data(), r.data(), 2400, s, 120.0); // the line now holds input
 
     auto off = s;
     off.mix = 0.0f;
@@ -244,30 +261,30 @@ TEST (EchoDelay, TimeChangeGlidesOverSixtyMilliseconds)
     s.timeMs = 100.0f;
     std::vector<float> l (480, 0.0f), r (480, 0.0f);
     delay.process (l.data(), r.data(), 480, s, 120.0);
-    EXPECT_DOUBLE_EQ (delay.time, 4800.0);   // jumps to the first target
+    EXPECT_DOUBLE_EQ (delay.time, 4800.0); // jumps to the first target
 
     s.timeMs = 200.0f;
-    const int n = (int) (0.06 * rate);
-    std::vector<float> l2 ((size_t) n, 0.0f), r2 ((size_t) n, 0.0f);
+    const int n = (int)(0.06 * rate);
+    std::vector<float> l2 ((size_t)n, 0.0f), r2 ((size_t)n, 0.0f);
     delay.process (l2.data(), r2.data(), n, s, 120.0);
-    const double expected = 9600.0 + (4800.0 - 9600.0) * std::exp (-(double) n / (0.06 * rate));
+    const double expected = 9600.0 + (4800.0 - 9600.0) * std::exp (-(double)n / (0.06 * rate));
     EXPECT_NEAR (delay.time, expected, 1e-6);
 }
 
-TEST (EchoDelay, WowAndFlutterModulateOnlyWhenAsked)
+TEST (EchoDelay, WowRunsAlwaysFlutterOnlyWhenAsked)
 {
     EchoDelay delay;
     delay.prepare (48000.0);
     auto s = wetOnly();
     std::vector<float> l (4800, 0.0f), r (4800, 0.0f);
     delay.process (l.data(), r.data(), 4800, s, 120.0);
-    EXPECT_EQ (delay.wowPhase, 0.0);
+    EXPECT_NEAR (delay.wowPhase, 4800 * pi / 48000.0, 1e-9); // 0.5 Hz
     EXPECT_EQ (delay.flutterPhase, 0.0);
 
     s.wow = 1.0f;
     s.flutter = 0.5f;
     delay.process (l.data(), r.data(), 4800, s, 120.0);
-    EXPECT_NEAR (delay.wowPhase, 4800 * pi / 48000.0, 1e-9);
+    EXPECT_NEAR (delay.wowPhase, 2 * 4800 * pi / 48000.0, 1e-9);
     EXPECT_NEAR (delay.flutterPhase, std::fmod (4800 * 2 * pi * 6 / 48000.0, 2 * pi), 1e-9);
 
     // A click comes back displaced by the wow: delay x (1 + 0.015 sin(phase)).
@@ -277,13 +294,13 @@ TEST (EchoDelay, WowAndFlutterModulateOnlyWhenAsked)
     w.sync = false;
     w.timeMs = 1000.0f;
     w.wow = 1.0f;
-    const size_t clickAt = 24000;   // wow phase pi / 2 there: +1.5 %
+    const size_t clickAt = 24000; // wow phase pi / 2 there: +1.5 %
     std::vector<float> a (80000, 0.0f), b (80000, 0.0f);
     a[clickAt] = 1.0f;
-    wobbly.process (a.data(), b.data(), (int) a.size(), w, 120.0);
+    wobbly.process (a.data(), b.data(), (int)a.size(), w, 120.0);
     const size_t arrival = argMaxAbs (a, clickAt + 1);
     // Read at n with delay 48000 (1 + 0.015 sin(pi n / 48000)): solve for the click.
-    EXPECT_NEAR ((double) arrival, 24000.0 + 48000.0 * 1.0 + 48000.0 * 0.015 * std::sin (pi * arrival / 48000.0), 2.0);
+    EXPECT_NEAR ((double)arrival, 24000.0 + 48000.0 * 1.0 + 48000.0 * 0.015 * std::sin (pi * arrival / 48000.0), 2.0);
 }
 
 TEST (EchoDelay, DuckerHoldsTheWetAboveItsFloor)
@@ -328,7 +345,7 @@ TEST (EchoDelay, WidthAndMono)
         x[10] = 1.0f;
         mono.process (x.data(), sameBuffer ? x.data() : nullptr, 200, m, 120.0);
         EXPECT_NEAR (x[10], std::cos (pi / 4), 1e-6);
-        EXPECT_NEAR (x[58], std::sin (pi / 4), 1e-6);   // mid of two equal lines
+        EXPECT_NEAR (x[58], std::sin (pi / 4), 1e-6); // mid of two equal lines
     }
 }
 
@@ -364,7 +381,7 @@ TEST (EchoDelay, HostileInputStaysFinite)
         s.saturation = 0.3f;
         s.highCut = 3000.0f;
         s.width = 2.0f;
-        delay.process (input.left.data(), input.right.data(), (int) input.left.size(), s, 174.0);
+        delay.process (input.left.data(), input.right.data(), (int)input.left.size(), s, 174.0);
         EXPECT_TRUE (allFinite (input.left)) << input.name;
         EXPECT_TRUE (allFinite (input.right)) << input.name;
     }
@@ -374,4 +391,28 @@ TEST (EchoDelay, HostileInputStaysFinite)
     s.mix = 1.0f;
     unprepared.process (x.data(), nullptr, 10, s, 120.0);
     EXPECT_EQ (x[0], 0.5f);
+}
+
+TEST (EchoDelay, ResetReproducesAFreshDelay)
+{
+    DelaySettings s;
+    s.mix = 0.6f;
+    s.feedback = 0.9f;
+    s.wow = 0.4f;
+    s.flutter = 0.4f;
+    s.duck = true;
+    s.highCut = 6000.0f;
+    s.saturation = 0.5f;
+    EchoDelay used, fresh;
+    used.prepare (44100.0);
+    fresh.prepare (44100.0);
+    auto junk = noise (20000, 1.0f, 8u), junkR = noise (20000, 1.0f, 9u);
+    used.process (junk.data(), junkR.data(), 20000, s, 97.0);
+    used.reset();
+    auto a = noise (30000, 0.5f, 10u), ar = noise (30000, 0.5f, 11u);
+    auto b = a, br = ar;
+    used.process (a.data(), ar.data(), 30000, s, 97.0);
+    fresh.process (b.data(), br.data(), 30000, s, 97.0);
+    EXPECT_EQ (a, b);
+    EXPECT_EQ (ar, br);
 }

@@ -20,16 +20,32 @@ std::array<double, 6> cookbook (int type, double rate, double f, double q, doubl
     const double sA = 2 * std::sqrt (A) * alpha;
     switch (type)
     {
-        case 0: return { (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha };
-        case 1: return { (1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha };
-        case 2: return { A * ((A + 1) - (A - 1) * c + sA), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - sA),
-                         (A + 1) + (A - 1) * c + sA, -2 * ((A - 1) + (A + 1) * c), (A + 1) + (A - 1) * c - sA };
-        case 3: return { A * ((A + 1) + (A - 1) * c + sA), -2 * A * ((A - 1) + (A + 1) * c), A * ((A + 1) + (A - 1) * c - sA),
-                         (A + 1) - (A - 1) * c + sA, 2 * ((A - 1) - (A + 1) * c), (A + 1) - (A - 1) * c - sA };
-        case 4: return { 1 + alpha * A, -2 * c, 1 - alpha * A, 1 + alpha / A, -2 * c, 1 - alpha / A };
-        case 5: { const double K = std::tan (w0 / 2); return { 1, -1, 0, K + 1, K - 1, 0 }; }
-        case 6: { const double K = std::tan (w0 / 2); return { K, K, 0, K + 1, K - 1, 0 }; }
-        default: return { 1, 0, 0, 1, 0, 0 };
+        case 0:
+            return { (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha };
+        case 1:
+            return { (1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha };
+        case 2:
+            return { A * ((A + 1) - (A - 1) * c + sA), 2 * A * ((A - 1) - (A + 1) * c),
+                     A * ((A + 1) - (A - 1) * c - sA), (A + 1) + (A - 1) * c + sA,
+                     -2 * ((A - 1) + (A + 1) * c),     (A + 1) + (A - 1) * c - sA };
+        case 3:
+            return { A * ((A + 1) + (A - 1) * c + sA), -2 * A * ((A - 1) + (A + 1) * c),
+                     A * ((A + 1) + (A - 1) * c - sA), (A + 1) - (A - 1) * c + sA,
+                     2 * ((A - 1) - (A + 1) * c),      (A + 1) - (A - 1) * c - sA };
+        case 4:
+            return { 1 + alpha * A, -2 * c, 1 - alpha * A, 1 + alpha / A, -2 * c, 1 - alpha / A };
+        case 5:
+        {
+            const double K = std::tan (w0 / 2);
+            return { 1, -1, 0, K + 1, K - 1, 0 };
+        }
+        case 6:
+        {
+            const double K = std::tan (w0 / 2);
+            return { K, K, 0, K + 1, K - 1, 0 };
+        }
+        default:
+            return { 1, 0, 0, 1, 0, 0 };
     }
 }
 
@@ -52,18 +68,25 @@ EqSettings flatSettings()
 double measuredGainDb (EqDynamics& eq, const EqSettings& s, double hz, double rate)
 {
     auto l = sine (hz, rate, 24000, 0.25), r = l;
-    eq.processEq (l.data(), r.data(), (int) l.size(), s);
+    eq.processEq (l.data(), r.data(), (int)l.size(), s);
     return toDb (toneLevel (l, 12000, 12000, hz, rate) / 0.25);
 }
 } // namespace
 
 TEST (Equaliser, DesignMatchesCookbook)
 {
-    struct Case { int type; double rate; double f; double q; double gain; };
+    struct Case
+    {
+        int type;
+        double rate;
+        double f;
+        double q;
+        double gain;
+    };
     const Case cases[] = {
-        { 0, 48000, 80, 0.7071, 0 },   { 1, 44100, 12000, 0.7071, 0 }, { 2, 48000, 300, 0.7071, 6 },
+        { 0, 48000, 80, 0.7071, 0 },   { 1, 44100, 12000, 0.7071, 0 },   { 2, 48000, 300, 0.7071, 6 },
         { 2, 44100, 120, 2.0, -9 },    { 3, 48000, 8000, 0.7071, -4.5 }, { 3, 96000, 5000, 0.5, 12 },
-        { 4, 48000, 3000, 1.0, 6 },    { 4, 44100, 800, 8.0, -18 },    { 5, 48000, 200, 0.7071, 0 },
+        { 4, 48000, 3000, 1.0, 6 },    { 4, 44100, 800, 8.0, -18 },      { 5, 48000, 200, 0.7071, 0 },
         { 6, 44100, 5000, 0.7071, 0 }, { 0, 48000, 2000, 3.5, 0 },
     };
     for (const auto& c : cases)
@@ -83,7 +106,14 @@ TEST (Equaliser, DesignMatchesCookbook)
 
 TEST (Equaliser, DesignClampsFrequencyAndQ)
 {
-    struct Case { double rate; double f; double q; double designedF; double designedQ; };
+    struct Case
+    {
+        double rate;
+        double f;
+        double q;
+        double designedF;
+        double designedQ;
+    };
     const Case cases[] = {
         { 48000, 5, 0.7071, 10, 0.7071 },
         { 48000, 30000, 0.7071, 23520, 0.7071 },
@@ -125,7 +155,13 @@ TEST (Equaliser, ResponseQueries)
 
 TEST (Equaliser, CutPlansAreButterworth)
 {
-    struct Case { int slope; bool firstOrder; std::vector<double> qualities; int order; };
+    struct Case
+    {
+        int slope;
+        bool firstOrder;
+        std::vector<double> qualities;
+        int order;
+    };
     const Case cases[] = {
         { 6, true, {}, 1 },
         { 12, false, { 0.7071 }, 2 },
@@ -133,13 +169,13 @@ TEST (Equaliser, CutPlansAreButterworth)
         { 24, false, { 0.5412, 1.3066 }, 4 },
         { 36, false, { 0.5176, 0.7071, 1.9319 }, 6 },
         { 48, false, { 0.5098, 0.6013, 0.9, 2.5629 }, 8 },
-        { 7, false, { 0.7071 }, 2 },   // unlisted: 12
+        { 7, false, { 0.7071 }, 2 }, // unlisted: 12
     };
     for (const auto& c : cases)
     {
         const auto plan = tw::dsp::cutSectionPlan (c.slope);
         EXPECT_EQ (plan.firstOrder, c.firstOrder) << c.slope;
-        ASSERT_EQ (plan.numBiquads, (int) c.qualities.size()) << c.slope;
+        ASSERT_EQ (plan.numBiquads, (int)c.qualities.size()) << c.slope;
         for (size_t i = 0; i < c.qualities.size(); ++i)
             EXPECT_EQ (plan.qualities[i], c.qualities[i]);
 
@@ -147,7 +183,7 @@ TEST (Equaliser, CutPlansAreButterworth)
         // the corner and 1 / sqrt(1 + (fc / f)^2N) an octave below (low cut).
         EqDynamics eq;
         eq.prepare (48000.0);
-        EqBand band { true, 1000.0f, 0.0f, 0.7071f, c.slope };
+        EqBand band{ true, 1000.0f, 0.0f, 0.7071f, c.slope };
         EqDynamics::designCut (eq.lowCutChain, false, 48000.0, band);
         EqDynamics::designCut (eq.highCutChain, true, 48000.0, band);
         EXPECT_NEAR (tw::dsp::cascadeResponseDb (eq.lowCutChain, 1000.0, 48000.0), -3.01, 0.05) << c.slope;
@@ -161,7 +197,7 @@ TEST (Equaliser, CutSectionsAndStaleState)
 {
     EqDynamics eq;
     eq.prepare (48000.0);
-    EqBand band { true, 200.0f, 0.0f, 1.4142f, 48 };
+    EqBand band{ true, 200.0f, 0.0f, 1.4142f, 48 };
     EqDynamics::designCut (eq.lowCutChain, false, 48000.0, band);
     ASSERT_EQ (eq.lowCutChain.numSections, 4);
     Biquad expectedLast;
@@ -172,17 +208,17 @@ TEST (Equaliser, CutSectionsAndStaleState)
     for (auto& section : eq.lowCutChain.sections)
         section.s1[0] = 0.5;
 
-    band.slope = 18;   // first-order plus one biquad (q 1.0 x q / 0.7071)
+    band.slope = 18; // first-order plus one biquad (q 1.0 x q / 0.7071)
     EqDynamics::designCut (eq.lowCutChain, false, 48000.0, band);
     ASSERT_EQ (eq.lowCutChain.numSections, 2);
     EXPECT_NEAR (eq.lowCutChain.sections[0].a2, 0.0, 1e-15);
-    EXPECT_EQ (eq.lowCutChain.sections[2].s1[0], 0.5);   // unused: stale until reused
-    EXPECT_EQ (eq.lowCutChain.sections[0].s1[0], 0.5);   // in use before: keeps running
+    EXPECT_EQ (eq.lowCutChain.sections[2].s1[0], 0.5); // unused: stale until reused
+    EXPECT_EQ (eq.lowCutChain.sections[0].s1[0], 0.5); // in use before: keeps running
 
     band.slope = 36;
     EqDynamics::designCut (eq.lowCutChain, false, 48000.0, band);
     ASSERT_EQ (eq.lowCutChain.numSections, 3);
-    EXPECT_EQ (eq.lowCutChain.sections[2].s1[0], 0.0);   // reused: starts cleared
+    EXPECT_EQ (eq.lowCutChain.sections[2].s1[0], 0.0); // reused: starts cleared
     EXPECT_EQ (eq.lowCutChain.sections[3].s1[0], 0.5);
 }
 
@@ -208,7 +244,7 @@ TEST (Equaliser, FlatSettingsAreBitIdentical)
         auto s = flatSettings();
         s.eqOn = eqOn;
         for (int band = 5; band < 11; ++band)
-            s.bands[(size_t) band].on = true;   // bells on at 0 dB are still flat
+            s.bands[(size_t)band].on = true; // bells on at 0 dB are still flat
         auto l = noise (4800, 1.0f, 1u), r = noise (4800, 1.0f, 2u);
         const auto l0 = l, r0 = r;
         eq.processEq (l.data(), r.data(), 4800, s);
@@ -221,17 +257,41 @@ TEST (Equaliser, FlatSettingsAreBitIdentical)
 
 TEST (Equaliser, IsFlat)
 {
-    struct Case { const char* name; void (*change) (EqSettings&); bool flat; };
+    struct Case
+    {
+        const char* name;
+        void (*change) (EqSettings&);
+        bool flat;
+    };
     const Case cases[] = {
         { "defaults", [] (EqSettings&) {}, true },
-        { "eq off with gains", [] (EqSettings& s) { s.eqOn = false; s.bands[2].gain = 6; s.bands[0].on = true; }, true },
+        { "eq off with gains",
+          [] (EqSettings& s)
+          {
+              s.eqOn = false;
+              s.bands[2].gain = 6;
+              s.bands[0].on = true;
+          },
+          true },
         { "low cut on", [] (EqSettings& s) { s.bands[0].on = true; }, false },
         { "high cut on", [] (EqSettings& s) { s.bands[4].on = true; }, false },
         { "mid 0.02 dB", [] (EqSettings& s) { s.bands[2].gain = 0.02f; }, false },
         { "mid 0.01 dB", [] (EqSettings& s) { s.bands[2].gain = 0.01f; }, true },
         { "bell off with gain", [] (EqSettings& s) { s.bands[7].gain = -6; }, true },
-        { "bell on with gain", [] (EqSettings& s) { s.bands[7].gain = -6; s.bands[7].on = true; }, false },
-        { "shelf off with gain", [] (EqSettings& s) { s.bands[1].gain = 3; s.bands[1].on = false; }, true },
+        { "bell on with gain",
+          [] (EqSettings& s)
+          {
+              s.bands[7].gain = -6;
+              s.bands[7].on = true;
+          },
+          false },
+        { "shelf off with gain",
+          [] (EqSettings& s)
+          {
+              s.bands[1].gain = 3;
+              s.bands[1].on = false;
+          },
+          true },
     };
     for (const auto& c : cases)
     {
@@ -258,8 +318,6 @@ TEST (Equaliser, ProcessedSineFollowsTheDesignedResponse)
         const double measured = measuredGainDb (eq, s, hz, rate);
         // Independent expectation: the sum of the cookbook responses.
         double expected = 0;
-        for (int type : { 0, 0 })
-            (void) type;
         const auto cut = [&] (bool high, const EqBand& b)
         {
             double sum = 0;
@@ -268,7 +326,8 @@ TEST (Equaliser, ProcessedSineFollowsTheDesignedResponse)
                 sum += responseOf (cookbook (high ? 6 : 5, rate, b.freq, 1, 0), rate, hz);
             for (int i = 0; i < plan.numBiquads; ++i)
                 sum += responseOf (cookbook (high ? 1 : 0, rate, b.freq,
-                                             plan.qualities[i] * (i == plan.numBiquads - 1 ? b.q / 0.7071 : 1.0), 0), rate, hz);
+                                             plan.qualities[i] * (i == plan.numBiquads - 1 ? b.q / 0.7071 : 1.0), 0),
+                                   rate, hz);
             return sum;
         };
         expected += cut (false, s.bands[0]) + cut (true, s.bands[4]);
@@ -294,7 +353,7 @@ TEST (Equaliser, DesignsOnlyWhenBandsChange)
     // Mark the section: an unchanged record must not redesign it.
     eq.mid.b0 = 123.0;
     auto other = s;
-    other.compDown = 0.5f;   // not an EQ field
+    other.compDown = 0.5f; // not an EQ field
     other.clipOn = true;
     eq.processEq (l.data(), r.data(), 64, other);
     EXPECT_EQ (eq.mid.b0, 123.0);
@@ -316,8 +375,8 @@ TEST (Equaliser, BandTurningActiveStartsCleared)
     EqDynamics eq;
     eq.prepare (48000.0);
     auto s = flatSettings();
-    s.bands[EqSettings::midBand].gain = 2.0f;      // keeps the equaliser active
-    s.bands[5] = { true, 1500.0f, 0.0f, 1.0f, 12 };  // bell 2 on at 0 dB: designed, inactive
+    s.bands[EqSettings::midBand].gain = 2.0f;       // keeps the equaliser active
+    s.bands[5] = { true, 1500.0f, 0.0f, 1.0f, 12 }; // bell 2 on at 0 dB: designed, inactive
     auto l = noise (480, 0.5f, 3u), r = l;
     eq.processEq (l.data(), r.data(), 480, s);
     EXPECT_FALSE (eq.bandActive[5]);
@@ -325,14 +384,13 @@ TEST (Equaliser, BandTurningActiveStartsCleared)
     tw::dsp::designBandFilter (designedAtZero, tw::dsp::bell, 48000.0, 1500.0, 1.0, 0.0);
     EXPECT_EQ (eq.bells[0].b0, designedAtZero.b0);
 
-    eq.bells[0].s1[0] = 0.7;   // stale state
-    eq.mid.s1[0] += 0.0;       // the running mid keeps its state
+    eq.bells[0].s1[0] = 0.7; // stale state
     const double midState = eq.mid.s1[0];
     s.bands[5].gain = 3.0f;
     eq.updateFilters (s);
     EXPECT_TRUE (eq.bandActive[5]);
     EXPECT_EQ (eq.bells[0].s1[0], 0.0);
-    EXPECT_EQ (eq.mid.s1[0], midState);
+    EXPECT_EQ (eq.mid.s1[0], midState); // the running mid keeps its state
 
     // From flat to active: every section starts cleared.
     EqDynamics fresh;
@@ -373,7 +431,7 @@ TEST (Equaliser, HostileInputStaysFinite)
     {
         EqDynamics eq;
         eq.prepare (44100.0);
-        eq.processEq (input.left.data(), input.right.data(), (int) input.left.size(), s);
+        eq.processEq (input.left.data(), input.right.data(), (int)input.left.size(), s);
         EXPECT_TRUE (allFinite (input.left)) << input.name;
         EXPECT_TRUE (allFinite (input.right)) << input.name;
     }
@@ -381,11 +439,15 @@ TEST (Equaliser, HostileInputStaysFinite)
 
 TEST (EffectSettings, CutSlopeChoiceRoundsTiesToEven)
 {
-    struct Case { float choice; int slope; };
+    struct Case
+    {
+        float choice;
+        int slope;
+    };
     const Case cases[] = {
-        { 0.0f, 6 }, { 1.0f, 12 }, { 2.0f, 18 }, { 3.0f, 24 }, { 4.0f, 36 }, { 5.0f, 48 },
-        { 3.5f, 36 }, { 2.5f, 18 }, { 0.5f, 6 }, { 1.5f, 18 }, { 4.5f, 36 },
-        { 7.0f, 48 }, { -1.0f, 6 }, { -0.4f, 6 }, { 1.49f, 12 }, { std::nanf (""), 6 },
+        { 0.0f, 6 },  { 1.0f, 12 }, { 2.0f, 18 },  { 3.0f, 24 },          { 4.0f, 36 }, { 5.0f, 48 },
+        { 3.5f, 36 }, { 2.5f, 18 }, { 0.5f, 6 },   { 1.5f, 18 },          { 4.5f, 36 }, { 7.0f, 48 },
+        { -1.0f, 6 }, { -0.4f, 6 }, { 1.49f, 12 }, { std::nanf (""), 6 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (tw::dsp::cutSlopeForChoice (c.choice), c.slope) << c.choice;
@@ -395,10 +457,10 @@ TEST (EffectSettings, RecordDefaults)
 {
     const EqSettings eq;
     EXPECT_TRUE (eq.eqOn);
-    EXPECT_EQ (eq.bands[0], (EqBand { false, 80.0f, 0.0f, 0.7071068f, 12 }));
-    EXPECT_EQ (eq.bands[2], (EqBand { true, 3000.0f, 0.0f, 1.0f, 12 }));
-    EXPECT_EQ (eq.bands[4], (EqBand { false, 12000.0f, 0.0f, 0.7071068f, 12 }));
-    EXPECT_EQ (eq.bands[10], (EqBand { false, 1000.0f, 0.0f, 0.7071068f, 12 }));
+    EXPECT_EQ (eq.bands[0], (EqBand{ false, 80.0f, 0.0f, 0.7071068f, 12 }));
+    EXPECT_EQ (eq.bands[2], (EqBand{ true, 3000.0f, 0.0f, 1.0f, 12 }));
+    EXPECT_EQ (eq.bands[4], (EqBand{ false, 12000.0f, 0.0f, 0.7071068f, 12 }));
+    EXPECT_EQ (eq.bands[10], (EqBand{ false, 1000.0f, 0.0f, 0.7071068f, 12 }));
     EXPECT_EQ (eq.clipCurve, 0.3f);
     const ReverbSettings verb;
     EXPECT_EQ (verb.type, 1);

@@ -38,15 +38,21 @@ size_t firstAudible (const std::vector<float>& x)
 
 TEST (FdnReverb, LineLengthsFollowTypeAndSize)
 {
-    struct Case { int type; float size; int line; int expected; };
+    struct Case
+    {
+        int type;
+        float size;
+        int line;
+        int expected;
+    };
     const Case cases[] = {
-        { 2, 1.0f, 7, 6641 },                                      // hall's longest line, size 1, 44.1 kHz
-        { 2, 0.0f, 7, (int) std::lround (0.5 * 75.3 * 44.1) },    // size 0 halves
-        { 0, 1.0f, 0, (int) std::lround (2.0 * 11.3 * 44.1) },    // size 1 doubles
-        { 1, 0.45f, 3, (int) std::lround (1.175 * 14.9 * 44.1) },
-        { 3, 0.5f, 5, (int) std::lround (1.25 * 39.7 * 44.1) },
-        { 7, 0.5f, 5, (int) std::lround (1.25 * 20.1 * 44.1) },    // unknown type reads as plate
-        { -1, 0.5f, 0, (int) std::lround (1.25 * 7.1 * 44.1) },
+        { 2, 1.0f, 7, 6641 },                                 // hall's longest line, size 1, 44.1 kHz
+        { 2, 0.0f, 7, (int)std::lround (0.5 * 75.3 * 44.1) }, // size 0 halves
+        { 0, 1.0f, 0, (int)std::lround (2.0 * 11.3 * 44.1) }, // size 1 doubles
+        { 1, 0.45f, 3, (int)std::lround (1.175 * 14.9 * 44.1) },
+        { 3, 0.5f, 5, (int)std::lround (1.25 * 39.7 * 44.1) },
+        { 7, 0.5f, 5, (int)std::lround (1.25 * 20.1 * 44.1) }, // unknown type reads as plate
+        { -1, 0.5f, 0, (int)std::lround (1.25 * 7.1 * 44.1) },
     };
     for (const auto& c : cases)
     {
@@ -61,7 +67,12 @@ TEST (FdnReverb, LineLengthsFollowTypeAndSize)
 
 TEST (FdnReverb, FeedbackAndDampingGains)
 {
-    struct Case { float decay; float tone; double T; };
+    struct Case
+    {
+        float decay;
+        float tone;
+        double T;
+    };
     const Case cases[] = { { 1.2f, 0.6f, 1.2 }, { 0.05f, 0.0f, 0.1 }, { 20.0f, 1.0f, 8.0 }, { 3.0f, 0.25f, 3.0 } };
     for (const auto& c : cases)
     {
@@ -85,12 +96,18 @@ TEST (FdnReverb, FeedbackAndDampingGains)
 
 TEST (FdnReverb, InputAllpassLengthsAndChirp)
 {
-    struct Case { int type; int left0; int right3; float chirp; };
+    struct Case
+    {
+        int type;
+        int left0;
+        int right3;
+        float chirp;
+    };
     const Case cases[] = {
-        { 0, 75, (int) std::lround (7.3 * 1.13 * 44.1), 0.0f },
-        { 1, (int) std::lround (1.7 * 0.7 * 44.1), (int) std::lround (7.3 * 1.13 * 0.7 * 44.1), 0.0f },
-        { 2, 75, (int) std::lround (7.3 * 1.13 * 44.1), 0.0f },
-        { 3, 75, (int) std::lround (7.3 * 1.13 * 44.1), -0.62f },
+        { 0, 75, (int)std::lround (7.3 * 1.13 * 44.1), 0.0f },
+        { 1, (int)std::lround (1.7 * 0.7 * 44.1), (int)std::lround (7.3 * 1.13 * 0.7 * 44.1), 0.0f },
+        { 2, 75, (int)std::lround (7.3 * 1.13 * 44.1), 0.0f },
+        { 3, 75, (int)std::lround (7.3 * 1.13 * 44.1), -0.62f },
     };
     for (const auto& c : cases)
     {
@@ -124,8 +141,8 @@ TEST (FdnReverb, FirstReflectionFromTheShortestLine)
         s.predelay = predelay;
         std::vector<float> l (30000, 0.0f), r (30000, 0.0f);
         l[0] = r[0] = 1.0f;
-        reverb->process (l.data(), r.data(), (int) l.size(), s);
-        const int pd = (int) std::lround (std::min (predelay, 250.0f) * 48.0);
+        reverb->process (l.data(), r.data(), (int)l.size(), s);
+        const int pd = (int)std::lround (std::min (predelay, 250.0f) * 48.0);
         // With diffusion 0 each input allpass is a plain delay of its length.
         int diffuserLeft = 0, diffuserRight = 0;
         for (int k = 0; k < 4; ++k)
@@ -133,11 +150,11 @@ TEST (FdnReverb, FirstReflectionFromTheShortestLine)
             diffuserLeft += reverb->inputAllpasses[0][k].length;
             diffuserRight += reverb->inputAllpasses[1][k].length;
         }
-        EXPECT_EQ (diffuserLeft, 816);   // 1.7 + 3.1 + 4.9 + 7.3 ms at 48 kHz
-        const auto firstLeft = (size_t) (pd + diffuserLeft + reverb->lines[0].length);
+        EXPECT_EQ (diffuserLeft, 816); // 1.7 + 3.1 + 4.9 + 7.3 ms at 48 kHz
+        const auto firstLeft = (size_t)(pd + diffuserLeft + reverb->lines[0].length);
         EXPECT_EQ (firstAudible (l), firstLeft) << predelay;
         EXPECT_NEAR (l[firstLeft], 0.7 * 0.5 * 0.35 * reverb->feedbackGain[0], 1e-6);
-        EXPECT_EQ (firstAudible (r), (size_t) (pd + diffuserRight + reverb->lines[1].length));
+        EXPECT_EQ (firstAudible (r), (size_t)(pd + diffuserRight + reverb->lines[1].length));
     }
 }
 
@@ -168,11 +185,12 @@ TEST (FdnReverb, DecayTimeIsTheSixtyDecibelTime)
         s.type = 2;
         s.diffusion = 0.8f;
         s.decay = decay;
-        std::vector<float> l ((size_t) (rate * 1.5), 0.0f), r (l.size(), 0.0f);
+        std::vector<float> l ((size_t)(rate * 1.5), 0.0f), r (l.size(), 0.0f);
         l[0] = r[0] = 1.0f;
-        reverb->process (l.data(), r.data(), (int) l.size(), s);
-        const auto window = (size_t) (0.05 * rate);
-        const auto at = [&] (double seconds) { return rms (l, (size_t) (seconds * rate), window) + rms (r, (size_t) (seconds * rate), window); };
+        reverb->process (l.data(), r.data(), (int)l.size(), s);
+        const auto window = (size_t)(0.05 * rate);
+        const auto at = [&] (double seconds)
+        { return rms (l, (size_t)(seconds * rate), window) + rms (r, (size_t)(seconds * rate), window); };
         const double t0 = 0.2, t1 = 0.2 + 0.5 * decay;
         const double slopeDbPerSecond = toDb (at (t1) / at (t0)) / (t1 - t0);
         EXPECT_NEAR (slopeDbPerSecond * decay, -60.0, 6.0) << decay;
@@ -195,16 +213,20 @@ TEST (FdnReverb, SetupRunsOnlyWhenTypeSizeDecayOrToneChange)
     cheap.predelay = 20.0f;
     cheap.mod = 0.5f;
     reverb->process (l.data(), r.data(), 64, cheap);
-    EXPECT_EQ (reverb->cached.mix, 0.5f);   // no new set-up
+    EXPECT_EQ (reverb->cached.mix, 0.5f); // no new set-up
 
     for (int field = 0; field < 4; ++field)
     {
         auto changed = cheap;
-        if (field == 0) changed.type = 2;
-        if (field == 1) changed.size = 0.4500001f;
-        if (field == 2) changed.decay = 1.2000001f;
-        if (field == 3) changed.tone = 0.61f;
-        changed.mix = 0.77f + 0.01f * (float) field;
+        if (field == 0)
+            changed.type = 2;
+        if (field == 1)
+            changed.size = 0.4500001f;
+        if (field == 2)
+            changed.decay = 1.2000001f;
+        if (field == 3)
+            changed.tone = 0.61f;
+        changed.mix = 0.77f + 0.01f * (float)field;
         reverb->process (l.data(), r.data(), 64, changed);
         EXPECT_EQ (reverb->cached.mix, changed.mix) << field;
     }
@@ -299,11 +321,16 @@ TEST (FdnReverb, ResetKeepsModulationAliveNoNaN)
 TEST (FdnReverb, DuckingFloorAndFullMix)
 {
     // Steady loud dry input: the duck gain settles at max(1 - depth, 1 / (env 6 depth / 0.75 + 1)).
-    struct Case { float depth; float level; double expected; };
+    struct Case
+    {
+        float depth;
+        float level;
+        double expected;
+    };
     const Case cases[] = {
-        { 0.75f, 1.0f, 0.25 },                          // floor
+        { 0.75f, 1.0f, 0.25 }, // floor
         { 0.5f, 0.01f, 1.0 / (0.02 * 6 * 0.5 / 0.75 + 1) },
-        { 1.0f, 1.0f, 1.0 / (2 * 6 / 0.75 + 1) },        // above the floor of 0
+        { 1.0f, 1.0f, 1.0 / (2 * 6 / 0.75 + 1) }, // above the floor of 0
         { 0.0f, 1.0f, 1.0 },
     };
     for (const auto& c : cases)
@@ -391,7 +418,7 @@ TEST (FdnReverb, HostileInputStaysFinite)
             s.highCut = 5000.0f;
             s.width = 2.0f;
             auto l = input.left, r = input.right;
-            reverb->process (l.data(), r.data(), (int) l.size(), s);
+            reverb->process (l.data(), r.data(), (int)l.size(), s);
             EXPECT_TRUE (allFinite (l)) << input.name << " " << type;
             EXPECT_TRUE (allFinite (r)) << input.name << " " << type;
         }

@@ -16,11 +16,11 @@ std::int32_t packModel (const std::array<std::int32_t, 8>& units)
 {
     std::int64_t word = 0;
     for (int i = 0; i < 8; ++i)
-        word += (std::int64_t) units[(size_t) i] * (std::int64_t (1) << (3 * i));
-    return (std::int32_t) word;
+        word += (std::int64_t)units[(size_t)i] * (std::int64_t (1) << (3 * i));
+    return (std::int32_t)word;
 }
 
-const std::array<std::int32_t, 8> defaultUnits { 0, 1, 7, 2, 3, 4, 5, 6 };
+const std::array<std::int32_t, 8> defaultUnits{ 0, 1, 7, 2, 3, 4, 5, 6 };
 } // namespace
 
 TEST (FxOrder, DefaultOrderIsGritSmearDelayReverbEqDynamicsWidthClipper)
@@ -34,14 +34,16 @@ TEST (FxOrder, DefaultOrderIsGritSmearDelayReverbEqDynamicsWidthClipper)
 
 TEST (FxOrder, IsValidAcceptsOnlyPermutations)
 {
-    struct Case { std::array<std::int32_t, 8> units; bool valid; };
+    struct Case
+    {
+        std::array<std::int32_t, 8> units;
+        bool valid;
+    };
     const Case cases[] = {
-        { { 0, 1, 2, 3, 4, 5, 6, 7 }, true },
-        { { 7, 6, 5, 4, 3, 2, 1, 0 }, true },
-        { { 0, 1, 7, 2, 3, 4, 5, 6 }, true },
-        { { 0, 0, 2, 3, 4, 5, 6, 7 }, false },   // repeated
-        { { 0, 1, 2, 3, 4, 5, 6, 8 }, false },   // out of range
-        { { -1, 1, 2, 3, 4, 5, 6, 7 }, false },  // negative
+        { { 0, 1, 2, 3, 4, 5, 6, 7 }, true },   { { 7, 6, 5, 4, 3, 2, 1, 0 }, true },
+        { { 0, 1, 7, 2, 3, 4, 5, 6 }, true },   { { 0, 0, 2, 3, 4, 5, 6, 7 }, false }, // repeated
+        { { 0, 1, 2, 3, 4, 5, 6, 8 }, false },                                         // out of range
+        { { -1, 1, 2, 3, 4, 5, 6, 7 }, false },                                        // negative
         { { 0, 0, 0, 0, 0, 0, 0, 0 }, false },
     };
     for (const auto& c : cases)
@@ -68,16 +70,17 @@ TEST (FxOrder, PackAndUnpackRoundTripValidOrders)
 TEST (FxOrder, UnpackOfNonPermutationGivesDefault)
 {
     const std::int32_t words[] = {
-        0,                                                 // all positions grit
-        packModel ({ 0, 1, 2, 3, 4, 5, 6, 6 }),            // repeated clipper
-        (std::int32_t) 0xffffffff,                         // all sevens
+        0,                                      // all positions grit
+        packModel ({ 0, 1, 2, 3, 4, 5, 6, 6 }), // repeated clipper
+        (std::int32_t)0xffffffff,               // all sevens
     };
     for (auto word : words)
         EXPECT_EQ (FxOrder::unpack (word).units, defaultUnits) << word;
 
     // Bits above 23 are not part of the order and are ignored.
     const auto reversed = packModel ({ 7, 6, 5, 4, 3, 2, 1, 0 });
-    EXPECT_EQ (FxOrder::unpack (reversed | (0x5a << 24)).units, (std::array<std::int32_t, 8> { 7, 6, 5, 4, 3, 2, 1, 0 }));
+    EXPECT_EQ (FxOrder::unpack (reversed | (0x5a << 24)).units,
+               (std::array<std::int32_t, 8>{ 7, 6, 5, 4, 3, 2, 1, 0 }));
 }
 
 TEST (FxOrder, TextRoundTripsEveryValidOrderItWrites)
@@ -92,13 +95,18 @@ TEST (FxOrder, ToTextWritesEmptyFieldForOutOfRangeEntry)
 {
     const auto text = FxOrder::toText (orderOf ({ 0, 1, 9, 2, 3, 4, 5, 6 }));
     EXPECT_EQ (text, "grit,smear,,reverb,eq,dynamics,width,clipper");
-    EXPECT_EQ (FxOrder::toText (orderOf ({ -1, 1, 7, 2, 3, 4, 5, 6 })), ",smear,delay,reverb,eq,dynamics,width,clipper");
+    EXPECT_EQ (FxOrder::toText (orderOf ({ -1, 1, 7, 2, 3, 4, 5, 6 })),
+               ",smear,delay,reverb,eq,dynamics,width,clipper");
     EXPECT_EQ (FxOrder::fromText (text).units, defaultUnits);
 }
 
 TEST (FxOrder, FromTextCases)
 {
-    struct Case { const char* text; std::array<std::int32_t, 8> expected; };
+    struct Case
+    {
+        const char* text;
+        std::array<std::int32_t, 8> expected;
+    };
     const Case cases[] = {
         // Plain eight names.
         { "clipper,width,dynamics,eq,reverb,delay,smear,grit", { 6, 5, 4, 3, 2, 7, 1, 0 } },

@@ -15,7 +15,7 @@ inline std::vector<float> sine (double hz, double rate, size_t n, double amplitu
 {
     std::vector<float> x (n);
     for (size_t i = 0; i < n; ++i)
-        x[i] = (float) (amplitude * std::sin (2.0 * pi * hz / rate * (double) i + phase));
+        x[i] = (float)(amplitude * std::sin (2.0 * pi * hz / rate * (double)i + phase));
     return x;
 }
 
@@ -28,7 +28,7 @@ inline std::vector<float> noise (size_t n, float amplitude = 1.0f, std::uint32_t
         seed ^= seed << 13;
         seed ^= seed >> 17;
         seed ^= seed << 5;
-        v = amplitude * ((float) (seed >> 8) / 8388608.0f - 1.0f);
+        v = amplitude * ((float)(seed >> 8) / 8388608.0f - 1.0f);
     }
     return x;
 }
@@ -41,8 +41,8 @@ inline double toneLevel (const std::vector<float>& x, size_t start, size_t lengt
     double windowSum = 0.0;
     for (size_t i = 0; i < length; ++i)
     {
-        const double w = 0.5 - 0.5 * std::cos (2.0 * pi * (double) i / (double) length);
-        acc += (double) x[start + i] * w * std::polar (1.0, -2.0 * pi * hz / rate * (double) i);
+        const double w = 0.5 - 0.5 * std::cos (2.0 * pi * (double)i / (double)length);
+        acc += (double)x[start + i] * w * std::polar (1.0, -2.0 * pi * hz / rate * (double)i);
         windowSum += w;
     }
     return 2.0 * std::abs (acc) / windowSum;
@@ -52,27 +52,30 @@ inline double rms (const std::vector<float>& x, size_t start, size_t length)
 {
     double sum = 0.0;
     for (size_t i = start; i < start + length; ++i)
-        sum += (double) x[i] * (double) x[i];
-    return std::sqrt (sum / (double) length);
+        sum += (double)x[i] * (double)x[i];
+    return std::sqrt (sum / (double)length);
 }
 
 inline double peak (const std::vector<float>& x, size_t start, size_t length)
 {
     double p = 0.0;
     for (size_t i = start; i < start + length; ++i)
-        p = std::max (p, (double) std::abs (x[i]));
+        p = std::max (p, (double)std::abs (x[i]));
     return p;
 }
 
 inline bool allFinite (const std::vector<float>& x)
 {
     for (float v : x)
-        if (! std::isfinite (v))
+        if (!std::isfinite (v))
             return false;
     return true;
 }
 
-inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+inline double toDb (double gain)
+{
+    return 20.0 * std::log10 (gain);
+}
 
 /** The three hostile inputs every block must survive: silence, denormal-level
     values and full-scale noise. */

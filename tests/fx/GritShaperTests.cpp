@@ -17,7 +17,7 @@ struct GritModel
 {
     HalfbandFilter up, downWet, downDry;
     double prevShaped = 0, prevRaw = 0, dry = 0;
-    double hx[2][2] {}, hy[2][2] {};   // direct form I memories per section
+    double hx[2][2]{}, hy[2][2]{}; // direct form I memories per section
     double b0, b1, b2, a1, a2, rmsCoef, gainCoef;
     double msDry = 0, msOut = 0, gain = 1;
 
@@ -59,8 +59,8 @@ struct GritModel
             const double v = std::abs (f - prevShaped) > 1e-4
                                  ? (logCosh (c * f) - logCosh (c * prevShaped)) / (c * c * (f - prevShaped))
                                  : std::tanh (c * (f + prevShaped) / 2) / c;
-            shaped[k] = (float) v;
-            dryPath[k] = (float) ((s + prevRaw) / 2);
+            shaped[k] = (float)v;
+            dryPath[k] = (float)((s + prevRaw) / 2);
             prevShaped = f;
             prevRaw = s;
         }
@@ -81,17 +81,17 @@ struct GritPair
     explicit GritPair (double rate) { GritShaper::prepareBoth (left, right, rate); }
     void process (std::vector<float>& l, std::vector<float>& r, float amount)
     {
-        GritShaper::processBlock (left, right, l.data(), r.data(), (int) l.size(), amount);
+        GritShaper::processBlock (left, right, l.data(), r.data(), (int)l.size(), amount);
     }
 };
 
 bool isCleared (const GritShaper& s)
 {
-    return s.gain == 1.0f && s.dry == 0.0f && s.prevShaped == 0.0f && s.prevRaw == 0.0f && s.msDry == 0.0f
-        && s.msOut == 0.0f && s.hp1[0] == 0.0f && s.hp1[1] == 0.0f && s.hp2[0] == 0.0f && s.hp2[1] == 0.0f
-        && std::all_of (std::begin (s.up.x1), std::end (s.up.x1), [] (float v) { return v == 0.0f; })
-        && std::all_of (std::begin (s.downWet.y2), std::end (s.downWet.y2), [] (float v) { return v == 0.0f; })
-        && std::all_of (std::begin (s.downDry.x2), std::end (s.downDry.x2), [] (float v) { return v == 0.0f; });
+    return s.gain == 1.0f && s.dry == 0.0f && s.prevShaped == 0.0f && s.prevRaw == 0.0f && s.msDry == 0.0f &&
+           s.msOut == 0.0f && s.hp1[0] == 0.0f && s.hp1[1] == 0.0f && s.hp2[0] == 0.0f && s.hp2[1] == 0.0f &&
+           std::all_of (std::begin (s.up.x1), std::end (s.up.x1), [] (float v) { return v == 0.0f; }) &&
+           std::all_of (std::begin (s.downWet.y2), std::end (s.downWet.y2), [] (float v) { return v == 0.0f; }) &&
+           std::all_of (std::begin (s.downDry.x2), std::end (s.downDry.x2), [] (float v) { return v == 0.0f; });
 }
 } // namespace
 
@@ -99,20 +99,28 @@ TEST (GritShaper, LogCoshAntiderivativeMatchesLogCosh)
 {
     for (float u : { 0.0f, 0.001f, -0.3f, 1.0f, -2.5f, 7.0f, 20.0f, -60.0f, 200.0f })
     {
-        const double expected = std::abs (u) > 15.0f ? std::abs ((double) u) - std::log (2.0) : std::log (std::cosh ((double) u));
-        EXPECT_NEAR (GritShaper::logCoshAntiderivative (u), expected, 2e-6 * std::max (1.0, std::abs ((double) u))) << u;
+        const double expected =
+            std::abs (u) > 15.0f ? std::abs ((double)u) - std::log (2.0) : std::log (std::cosh ((double)u));
+        EXPECT_NEAR (GritShaper::logCoshAntiderivative (u), expected, 2e-6 * std::max (1.0, std::abs ((double)u))) << u;
     }
 }
 
 TEST (GritShaper, ProcessSampleFollowsTheModel)
 {
     // Drives of the chain at amounts 0.25 and 1, and a voice's 5 ms shaper.
-    struct Case { double rate; double rmsMs; float drive; double hz; double amplitude; };
+    struct Case
+    {
+        double rate;
+        double rmsMs;
+        float drive;
+        double hz;
+        double amplitude;
+    };
     const Case cases[] = {
         { 44100.0, 30.0, 12.0f, 2000.0, 0.8 },
         { 44100.0, 30.0, 1.6875f, 2000.0, 0.8 },
         { 48000.0, 5.0, 4.0f, 700.0, 0.5 },
-        { 96000.0, 30.0, 0.5f, 3000.0, 1.0 },   // drive below 1 acts as 1
+        { 96000.0, 30.0, 0.5f, 3000.0, 1.0 }, // drive below 1 acts as 1
     };
     for (const auto& c : cases)
     {
@@ -138,7 +146,7 @@ TEST (GritShaper, ZeroAmountLeavesAudioUntouchedAndShapersCleared)
     {
         GritPair grit (44100.0);
         auto l = noise (512, 0.9f, 1u), r = noise (512, 0.9f, 2u);
-        grit.process (l, r, 0.7f);   // leave some state behind
+        grit.process (l, r, 0.7f); // leave some state behind
         const auto l0 = l, r0 = r;
         grit.process (l, r, amount);
         EXPECT_EQ (l, l0);
@@ -152,8 +160,15 @@ TEST (GritShaper, AmountSetsDriveAndMix)
 {
     // amount a: drive 1 + 11 a^2, mix 2a below 0.5 else 1, blended against the
     // shaper's aligned dry sample.
-    struct Case { float amount; float drive; float mix; };
-    const Case cases[] = { { 1.0f, 12.0f, 1.0f }, { 0.25f, 1.6875f, 0.5f }, { 0.5f, 3.75f, 1.0f }, { 3.0f, 12.0f, 1.0f } };
+    struct Case
+    {
+        float amount;
+        float drive;
+        float mix;
+    };
+    const Case cases[] = {
+        { 1.0f, 12.0f, 1.0f }, { 0.25f, 1.6875f, 0.5f }, { 0.5f, 3.75f, 1.0f }, { 3.0f, 12.0f, 1.0f }
+    };
     for (const auto& c : cases)
     {
         GritPair grit (44100.0);
@@ -235,9 +250,9 @@ TEST (GritShaper, MonoRunsOnlyTheLeftShaper)
     stereo.process (l, r, 0.8f);
 
     auto a = noise (1024, 0.5f, 5u);
-    GritShaper::processBlock (monoNull.left, monoNull.right, a.data(), nullptr, (int) a.size(), 0.8f);
+    GritShaper::processBlock (monoNull.left, monoNull.right, a.data(), nullptr, (int)a.size(), 0.8f);
     auto b = noise (1024, 0.5f, 5u);
-    GritShaper::processBlock (monoSame.left, monoSame.right, b.data(), b.data(), (int) b.size(), 0.8f);
+    GritShaper::processBlock (monoSame.left, monoSame.right, b.data(), b.data(), (int)b.size(), 0.8f);
 
     EXPECT_EQ (a, l);
     EXPECT_EQ (b, l);

@@ -18,8 +18,8 @@ double toneLevel (const std::vector<float>& x, size_t start, size_t length, doub
     double windowSum = 0.0;
     for (size_t i = 0; i < length; ++i)
     {
-        const double w = 0.5 - 0.5 * std::cos (2.0 * pi * (double) i / (double) length);
-        acc += (double) x[start + i] * w * std::polar (1.0, -2.0 * pi * f * (double) i);
+        const double w = 0.5 - 0.5 * std::cos (2.0 * pi * (double)i / (double)length);
+        acc += (double)x[start + i] * w * std::polar (1.0, -2.0 * pi * f * (double)i);
         windowSum += w;
     }
     return 2.0 * std::abs (acc) / windowSum;
@@ -31,7 +31,7 @@ double toneLevel (const std::vector<float>& x, size_t start, size_t length, doub
 // from the coefficients, independent of the filter's state machine.
 std::complex<double> halfbandResponse (const std::vector<double>& c, double f)
 {
-    const auto z1 = std::polar (1.0, -2.0 * pi * f);   // z^-1
+    const auto z1 = std::polar (1.0, -2.0 * pi * f); // z^-1
     const auto z2 = z1 * z1;
     std::complex<double> a0 = 1.0, a1 = 1.0;
     for (size_t i = 0; i < c.size(); ++i)
@@ -45,7 +45,12 @@ std::complex<double> halfbandResponse (const std::vector<double>& c, double f)
 
 TEST (HalfbandFilter, DesignMatchesPublishedValues)
 {
-    struct Case { int n; double t; std::vector<double> expected; };
+    struct Case
+    {
+        int n;
+        double t;
+        std::vector<double> expected;
+    };
     const Case cases[] = {
         { 8, 0.04, { 0.0406335, 0.1505051, 0.3007571, 0.4607745, 0.6095243, 0.7385038, 0.8492238, 0.9497428 } },
         { 6, 0.12, { 0.0345272, 0.1316351, 0.2756153, 0.4500752, 0.6464616, 0.8704255 } },
@@ -55,7 +60,7 @@ TEST (HalfbandFilter, DesignMatchesPublishedValues)
         const auto design = tw::dsp::designHalfband (c.n, c.t);
         ASSERT_EQ (design.size(), c.expected.size());
         for (size_t i = 0; i < design.size(); ++i)
-            EXPECT_NEAR ((float) design[i], c.expected[i], 6e-8) << "n " << c.n << " coefficient " << i;
+            EXPECT_NEAR ((float)design[i], c.expected[i], 6e-8) << "n " << c.n << " coefficient " << i;
     }
 
     const auto& cache = tw::dsp::getHalfbandCoefficients();
@@ -74,14 +79,20 @@ TEST (HalfbandFilter, DesignIsAHalfbandLowpass)
 {
     // Pass band flat below 0.25 - t, stop band beyond 0.25 + t (in the
     // filter's own rate), and power complementary about a quarter of the rate.
-    struct Case { int n; double t; double minStopDb; };
+    struct Case
+    {
+        int n;
+        double t;
+        double minStopDb;
+    };
     const Case cases[] = { { 8, 0.04, 90.0 }, { 6, 0.12, 90.0 } };
     for (const auto& c : cases)
     {
         const auto coefficients = tw::dsp::designHalfband (c.n, c.t);
         double worstPass = 0.0, worstStop = -1000.0;
         for (double f = 0.0; f <= 0.25 - c.t; f += 0.001)
-            worstPass = std::max (worstPass, std::abs (20.0 * std::log10 (std::abs (halfbandResponse (coefficients, f)))));
+            worstPass =
+                std::max (worstPass, std::abs (20.0 * std::log10 (std::abs (halfbandResponse (coefficients, f)))));
         for (double f = 0.25 + c.t; f <= 0.5; f += 0.001)
             worstStop = std::max (worstStop, 20.0 * std::log10 (std::abs (halfbandResponse (coefficients, f))));
         EXPECT_LT (worstPass, 1e-3) << "n " << c.n;
@@ -89,7 +100,8 @@ TEST (HalfbandFilter, DesignIsAHalfbandLowpass)
 
         for (double f = 0.01; f < 0.25; f += 0.02)
         {
-            const double p = std::norm (halfbandResponse (coefficients, f)) + std::norm (halfbandResponse (coefficients, 0.5 - f));
+            const double p =
+                std::norm (halfbandResponse (coefficients, f)) + std::norm (halfbandResponse (coefficients, 0.5 - f));
             EXPECT_NEAR (p, 1.0, 1e-9);
         }
     }
@@ -98,7 +110,7 @@ TEST (HalfbandFilter, DesignIsAHalfbandLowpass)
 TEST (HalfbandFilter, ConstantSettlesToUnity)
 {
     HalfbandFilter up, down;
-    float out[4] {};
+    float out[4]{};
     float settled = 0.0f;
     for (int i = 0; i < 2000; ++i)
     {
@@ -123,7 +135,7 @@ TEST (HalfbandFilter, UpThenDownKeepsPassbandLevelAndRejectsImages)
         std::vector<float> upsampled (4 * n), result (n);
         for (size_t i = 0; i < n; ++i)
         {
-            const float x = (float) std::sin (2.0 * pi * hz / rate * (double) i);
+            const float x = (float)std::sin (2.0 * pi * hz / rate * (double)i);
             up.upsample (x, &upsampled[4 * i]);
             result[i] = down.downsample (&upsampled[4 * i]);
         }
@@ -139,12 +151,12 @@ TEST (HalfbandFilter, ResetReproducesAFreshFilter)
     HalfbandFilter used, fresh;
     float scratch[4];
     for (int i = 0; i < 500; ++i)
-        used.upsample ((float) std::sin (0.3 * i), scratch);
+        used.upsample ((float)std::sin (0.3 * i), scratch);
     used.reset();
 
     for (int i = 0; i < 300; ++i)
     {
-        const float x = (float) std::cos (0.17 * i) * 0.8f;
+        const float x = (float)std::cos (0.17 * i) * 0.8f;
         float a[4], b[4];
         used.upsample (x, a);
         fresh.upsample (x, b);

@@ -60,9 +60,9 @@ std::unique_ptr<HighSmoother> makeSmoother (double rate)
 std::vector<float> hats (size_t n, double rate)
 {
     auto x = noise (n, 0.8f, 21u);
-    const auto period = (size_t) (0.1 * rate);
+    const auto period = (size_t)(0.1 * rate);
     for (size_t i = 0; i < n; ++i)
-        x[i] *= (float) std::exp (-(double) (i % period) / (0.01 * rate));
+        x[i] *= (float)std::exp (-(double)(i % period) / (0.01 * rate));
     return x;
 }
 } // namespace
@@ -77,9 +77,9 @@ TEST (HighSmoother, FftMatchesDirectDft)
     {
         std::complex<double> sum;
         for (int n = 0; n < 256; ++n)
-            sum += std::complex<double> (x[(size_t) n], y[(size_t) n]) * std::polar (1.0, -2 * pi * k * n / 256.0);
-        EXPECT_NEAR (re[(size_t) k], sum.real(), 2e-4) << k;
-        EXPECT_NEAR (im[(size_t) k], sum.imag(), 2e-4) << k;
+            sum += std::complex<double> (x[(size_t)n], y[(size_t)n]) * std::polar (1.0, -2 * pi * k * n / 256.0);
+        EXPECT_NEAR (re[(size_t)k], sum.real(), 2e-4) << k;
+        EXPECT_NEAR (im[(size_t)k], sum.imag(), 2e-4) << k;
     }
     // The inverse does not scale: forward then inverse gives 256 times the input.
     s->fft (re.data(), im.data(), true);
@@ -97,13 +97,13 @@ TEST (HighSmoother, PrepareTables)
     EXPECT_FLOAT_EQ (s->highBin, 16000.0f / 187.5f);
     EXPECT_EQ (s->lo[0], 1);
     EXPECT_EQ (s->hi[0], 2);
-    EXPECT_EQ (s->lo[50], 44);   // u = round(6) = 6
+    EXPECT_EQ (s->lo[50], 44); // u = round(6) = 6
     EXPECT_EQ (s->hi[50], 56);
     EXPECT_EQ (s->hi[128], 128);
     EXPECT_FLOAT_EQ (s->window[128], 1.0f);
 
     auto low = makeSmoother (22050.0);
-    EXPECT_FLOAT_EQ (low->highBin, (float) (0.45 * 22050.0 / (22050.0 / 256.0)));
+    EXPECT_FLOAT_EQ (low->highBin, (float)(0.45 * 22050.0 / (22050.0 / 256.0)));
 
     auto fallback = makeSmoother (0.0);
     EXPECT_EQ (fallback->sampleRate, 48000.0);
@@ -117,7 +117,7 @@ TEST (HighSmoother, ZeroAmountLeavesAudioUntouched)
         auto s = makeSmoother (48000.0);
         auto l = hats (9600, 48000.0), r = noise (9600, 0.5f, 5u);
         const auto l0 = l, r0 = r;
-        s->process (l.data(), r.data(), (int) l.size(), 0.0f, flags);
+        s->process (l.data(), r.data(), (int)l.size(), 0.0f, flags);
         EXPECT_EQ (l, l0) << flags;
         EXPECT_EQ (r, r0) << flags;
         EXPECT_EQ (s->lowestDb, 0.0f);
@@ -126,16 +126,20 @@ TEST (HighSmoother, ZeroAmountLeavesAudioUntouched)
 
 TEST (HighSmoother, BandAndAttackStagesFollowTheModel)
 {
-    struct Case { double rate; float amount; int flags; };
+    struct Case
+    {
+        double rate;
+        float amount;
+        int flags;
+    };
     const Case cases[] = {
-        { 48000.0, 1.0f, 1 }, { 48000.0, 0.4f, 1 }, { 44100.0, 1.0f, 2 },
-        { 44100.0, 0.6f, 3 }, { 96000.0, 0.25f, 3 },
+        { 48000.0, 1.0f, 1 }, { 48000.0, 0.4f, 1 }, { 44100.0, 1.0f, 2 }, { 44100.0, 0.6f, 3 }, { 96000.0, 0.25f, 3 },
     };
     for (const auto& c : cases)
     {
         auto s = makeSmoother (c.rate);
         BandAttackModel model (c.rate);
-        auto x = hats ((size_t) (0.5 * c.rate), c.rate);
+        auto x = hats ((size_t)(0.5 * c.rate), c.rate);
         // A low tone underneath, so that the band ratio moves through its threshold.
         const auto low = sine (300.0, c.rate, x.size(), 0.3);
         for (size_t i = 0; i < x.size(); ++i)
@@ -143,7 +147,7 @@ TEST (HighSmoother, BandAndAttackStagesFollowTheModel)
         std::vector<double> expected (x.size());
         for (size_t i = 0; i < x.size(); ++i)
             expected[i] = model.process (x[i], c.amount, (c.flags & 1) != 0, (c.flags & 2) != 0);
-        s->process (x.data(), nullptr, (int) x.size(), c.amount, c.flags);
+        s->process (x.data(), nullptr, (int)x.size(), c.amount, c.flags);
         double worst = 0;
         for (size_t i = 0; i < x.size(); ++i)
             worst = std::max (worst, std::abs (x[i] - expected[i]));
@@ -161,7 +165,7 @@ TEST (HighSmoother, DominantHighBandIsPulledToTheFloor)
         auto s = makeSmoother (48000.0);
         auto x = sine (12000.0, 48000.0, 24000, 0.5);
         const auto x0 = x;
-        s->process (x.data(), nullptr, (int) x.size(), amount, HighSmoother::bandBit);
+        s->process (x.data(), nullptr, (int)x.size(), amount, HighSmoother::bandBit);
         // The output is g high + low, with low the two one-pole low-passes at 5 kHz.
         const double g = std::pow (10.0, -12.0 * amount / 20.0);
         const double sp = std::exp (-2 * pi * 5000.0 / 48000.0);
@@ -211,9 +215,9 @@ TEST (HighSmoother, NarrowPeakIsCutAndRecoversThirtyPercentPerFrame)
     const auto tone = sine (6000.0, rate, x.size(), 0.5);
     for (size_t i = 0; i < x.size(); ++i)
         x[i] += tone[i];
-    s->process (x.data(), nullptr, (int) x.size(), 1.0f, HighSmoother::resonanceBit);
+    s->process (x.data(), nullptr, (int)x.size(), 1.0f, HighSmoother::resonanceBit);
 
-    const int peakBin = 32;   // 6000 / 187.5
+    const int peakBin = 32; // 6000 / 187.5
     const float cut = s->channels[0].binGains[peakBin];
     EXPECT_LT (cut, 0.5f);
     EXPECT_GE (cut, std::pow (10.0f, -12.0f / 20.0f) - 1e-6f);
@@ -224,7 +228,7 @@ TEST (HighSmoother, NarrowPeakIsCutAndRecoversThirtyPercentPerFrame)
 
     // Silence afterwards: every frame moves the gain 30 % of the way back to 1.
     std::vector<float> silence (256 + 64, 0.0f);
-    s->process (silence.data(), nullptr, (int) silence.size(), 1.0f, HighSmoother::resonanceBit);
+    s->process (silence.data(), nullptr, (int)silence.size(), 1.0f, HighSmoother::resonanceBit);
     float expected = s->channels[0].binGains[peakBin];
     for (int frame = 0; frame < 5; ++frame)
     {
@@ -239,8 +243,8 @@ TEST (HighSmoother, TogglingResonanceResetsEverything)
 {
     auto s = makeSmoother (48000.0);
     auto x = hats (4800, 48000.0);
-    s->process (x.data(), nullptr, (int) x.size(), 1.0f, 7);
-    s->process (x.data(), nullptr, 100, 1.0f, 3);   // bit 2 off: reset before processing
+    s->process (x.data(), nullptr, (int)x.size(), 1.0f, 7);
+    s->process (x.data(), nullptr, 100, 1.0f, 3); // bit 2 off: reset before processing
     EXPECT_EQ (s->inputPosition, 0);
     for (float v : s->channels[0].inputRing)
         ASSERT_EQ (v, 0.0f);
@@ -287,9 +291,26 @@ TEST (HighSmoother, HostileInputStaysFinite)
         {
             auto s = makeSmoother (44100.0);
             auto l = input.left, r = input.right;
-            s->process (l.data(), r.data(), (int) l.size(), 1.0f, flags);
+            s->process (l.data(), r.data(), (int)l.size(), 1.0f, flags);
             EXPECT_TRUE (allFinite (l)) << input.name << " " << flags;
             EXPECT_TRUE (allFinite (r)) << input.name << " " << flags;
             EXPECT_TRUE (std::isfinite (s->lowestDb));
         }
+}
+
+TEST (HighSmoother, ResetReproducesAFreshSmoother)
+{
+    for (int flags : { 3, 7 })
+    {
+        auto used = makeSmoother (44100.0), fresh = makeSmoother (44100.0);
+        auto junk = hats (9000, 44100.0), junkR = noise (9000, 1.0f, 3u);
+        used->process (junk.data(), junkR.data(), 9000, 1.0f, flags);
+        used->reset();
+        auto a = hats (5000, 44100.0), ar = noise (5000, 0.5f, 4u);
+        auto b = a, br = ar;
+        used->process (a.data(), ar.data(), 5000, 0.6f, flags);
+        fresh->process (b.data(), br.data(), 5000, 0.6f, flags);
+        EXPECT_EQ (a, b) << flags;
+        EXPECT_EQ (ar, br) << flags;
+    }
 }

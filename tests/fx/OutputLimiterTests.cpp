@@ -7,15 +7,20 @@ using namespace fxtest;
 
 TEST (OutputLimiter, LookaheadIsOnePointFiveMilliseconds)
 {
-    struct Case { double rate; int d; };
-    const Case cases[] = { { 44100.0, 66 }, { 48000.0, 72 }, { 96000.0, 144 }, { 0.0, 66 }, { -5.0, 66 }, { 8000.0, 12 }, { 300.0, 1 }, { 1.0, 1 } };
+    struct Case
+    {
+        double rate;
+        int d;
+    };
+    const Case cases[] = { { 44100.0, 66 }, { 48000.0, 72 }, { 96000.0, 144 }, { 0.0, 66 },
+                           { -5.0, 66 },    { 8000.0, 12 },  { 300.0, 1 },     { 1.0, 1 } };
     for (const auto& c : cases)
     {
         OutputLimiter limiter;
         limiter.prepare (c.rate);
         EXPECT_EQ (limiter.getLookahead(), c.d) << c.rate;
-        EXPECT_EQ (limiter.delayLeft.size(), (size_t) c.d);
-        EXPECT_EQ (limiter.window.size(), (size_t) c.d + 1);
+        EXPECT_EQ (limiter.delayLeft.size(), (size_t)c.d);
+        EXPECT_EQ (limiter.window.size(), (size_t)c.d + 1);
     }
 }
 
@@ -33,11 +38,11 @@ TEST (OutputLimiter, SignalBelowCeilingIsOnlyDelayed)
                 limiter.process (l.data() + start, mono ? nullptr : r.data() + start, 1000, -1.0f);
             for (size_t i = 0; i < l.size(); ++i)
             {
-                const float expectedL = i < (size_t) d ? 0.0f : l0[i - (size_t) d];
+                const float expectedL = i < (size_t)d ? 0.0f : l0[i - (size_t)d];
                 ASSERT_EQ (l[i], expectedL) << i;
-                if (! mono)
+                if (!mono)
                 {
-                    ASSERT_EQ (r[i], i < (size_t) d ? 0.0f : r0[i - (size_t) d]) << i;
+                    ASSERT_EQ (r[i], i < (size_t)d ? 0.0f : r0[i - (size_t)d]) << i;
                 }
             }
             if (mono)
@@ -61,14 +66,14 @@ TEST (OutputLimiter, ClickIsCaughtWithALinearLookaheadRamp)
     std::vector<float> l (3000, 0.5f), r (3000, 0.5f);
     l[t] = 1.0f;
     r[t] = -1.0f;
-    limiter.process (l.data(), r.data(), (int) l.size(), -1.0f);
+    limiter.process (l.data(), r.data(), (int)l.size(), -1.0f);
 
-    for (size_t n = (size_t) d; n < t; ++n)
+    for (size_t n = (size_t)d; n < t; ++n)
         ASSERT_EQ (l[n], 0.5f) << n;
     for (int i = 0; i < d; ++i)
     {
         const double w = ((d - (i + 1)) + (i + 1) * c) / d;
-        ASSERT_NEAR (l[t + (size_t) i], 0.5 * w, 1e-6) << i;
+        ASSERT_NEAR (l[t + (size_t)i], 0.5 * w, 1e-6) << i;
     }
     EXPECT_NEAR (l[t + d], c, 1e-6);
     EXPECT_NEAR (r[t + d], -c, 1e-6);
@@ -88,13 +93,13 @@ TEST (OutputLimiter, GainRecoversWithTheSixtyMillisecondRelease)
     const double c = std::pow (10.0, -6.0 / 20.0);
     std::vector<float> x (20000, 0.25f);
     x[100] = 1.0f;
-    limiter.process (x.data(), nullptr, (int) x.size(), -6.0f);
+    limiter.process (x.data(), nullptr, (int)x.size(), -6.0f);
 
-    const double releaseStart = 100.0 + d + 1;   // the click leaves the window
+    const double releaseStart = 100.0 + d + 1; // the click leaves the window
     for (double ms : { 20.0, 60.0, 150.0 })
     {
         const double samples = ms * 0.001 * rate;
-        const size_t n = (size_t) (releaseStart + samples);
+        const size_t n = (size_t)(releaseStart + samples);
         const double measuredDeficit = 1.0 - x[n] / 0.25;
         const double expectedDeficit = (1.0 - c) * std::exp (-(samples - (d - 1) / 2.0) / (0.06 * rate));
         EXPECT_NEAR (measuredDeficit / expectedDeficit, 1.0, 0.01) << ms;
@@ -158,7 +163,7 @@ TEST (OutputLimiter, EdgeCallsAreHarmless)
 {
     OutputLimiter unprepared;
     std::vector<float> x (10, 2.0f);
-    unprepared.process (x.data(), nullptr, 10, 0.0f);   // unsized: untouched
+    unprepared.process (x.data(), nullptr, 10, 0.0f); // unsized: untouched
     EXPECT_EQ (x[0], 2.0f);
 
     OutputLimiter limiter;
@@ -176,7 +181,7 @@ TEST (OutputLimiter, HostileInputStaysFiniteAndBounded)
         limiter.prepare (44100.0);
         for (auto& v : input.left)
             v *= 8.0f;
-        limiter.process (input.left.data(), input.right.data(), (int) input.left.size(), -0.1f);
+        limiter.process (input.left.data(), input.right.data(), (int)input.left.size(), -0.1f);
         EXPECT_TRUE (allFinite (input.left)) << input.name;
         EXPECT_TRUE (allFinite (input.right)) << input.name;
         EXPECT_LE (peak (input.left, 0, input.left.size()), std::pow (10.0, -0.1 / 20.0) + 1e-7);

@@ -15,7 +15,7 @@ struct AllpassModel
 {
     std::deque<double> history;
     double g;
-    AllpassModel (int length, double gain) : history ((size_t) length, 0.0), g (gain) {}
+    AllpassModel (int length, double gain) : history ((size_t)length, 0.0), g (gain) {}
     double process (double v)
     {
         const double delayed = history.front();
@@ -33,14 +33,14 @@ std::vector<float> smearModel (const std::vector<float>& x, int channel, double 
     const double scale = 0.6 + 0.9 * a;
     std::vector<AllpassModel> chain;
     for (double t : times[channel])
-        chain.emplace_back ((int) std::lround (t * 0.001 * rate * scale), 0.35 + 0.35 * a);
+        chain.emplace_back ((int)std::lround (t * 0.001 * rate * scale), 0.35 + 0.35 * a);
     std::vector<float> y (x.size());
     for (size_t n = 0; n < x.size(); ++n)
     {
         double v = x[n];
         for (auto& ap : chain)
             v = ap.process (v);
-        y[n] = (float) ((1.0 - 0.5 * a) * x[n] + 0.85 * a * v);
+        y[n] = (float)((1.0 - 0.5 * a) * x[n] + 0.85 * a * v);
     }
     return y;
 }
@@ -70,8 +70,8 @@ TEST (SmearDiffuser, BufferSizesAndLongestDelay)
 
     std::vector<float> l (64, 0.0f), r (64, 0.0f);
     smear.process (l.data(), r.data(), 64, 1.0f);
-    EXPECT_EQ (smear.allpasses[1][5].length, 158);   // 2.39 ms x 1.5 at 44.1 kHz
-    EXPECT_EQ (smear.allpasses[0][0].length, 21);    // 0.31 ms x 1.5
+    EXPECT_EQ (smear.allpasses[1][5].length, 158); // 2.39 ms x 1.5 at 44.1 kHz
+    EXPECT_EQ (smear.allpasses[0][0].length, 21);  // 0.31 ms x 1.5
 
     SmearDiffuser fallback;
     fallback.prepare (-3.0);
@@ -81,8 +81,14 @@ TEST (SmearDiffuser, BufferSizesAndLongestDelay)
 
 TEST (SmearDiffuser, MatchesAllpassModelAcrossAmounts)
 {
-    struct Case { double rate; float amount; };
-    const Case cases[] = { { 44100.0, 1.0f }, { 44100.0, 0.3f }, { 48000.0, 0.05f }, { 96000.0, 0.75f }, { 44100.0, 2.0f } };
+    struct Case
+    {
+        double rate;
+        float amount;
+    };
+    const Case cases[] = {
+        { 44100.0, 1.0f }, { 44100.0, 0.3f }, { 48000.0, 0.05f }, { 96000.0, 0.75f }, { 44100.0, 2.0f }
+    };
     for (const auto& c : cases)
     {
         SmearDiffuser smear;
@@ -169,7 +175,7 @@ TEST (SmearDiffuser, HostileInputStaysFinite)
     {
         SmearDiffuser smear;
         smear.prepare (44100.0);
-        smear.process (input.left.data(), input.right.data(), (int) input.left.size(), 1.0f);
+        smear.process (input.left.data(), input.right.data(), (int)input.left.size(), 1.0f);
         EXPECT_TRUE (allFinite (input.left)) << input.name;
         EXPECT_TRUE (allFinite (input.right)) << input.name;
         EXPECT_LT (peak (input.left, 0, input.left.size()), 8.0) << input.name;

@@ -300,6 +300,11 @@ TEST (StepGenerator, StepIndexWraps)
     const auto s = plainSettings (1);
     EXPECT_TRUE (sameEvent (decideStep (p, -1, s, false, false), decideStep (p, 31, s, false, false)));
     EXPECT_TRUE (sameEvent (decideStep (p, 35, s, false, false), decideStep (p, 3, s, false, false)));
+
+    const StepContext context (s, 0, false);
+    EXPECT_TRUE (isHit (context, p, -1));
+    EXPECT_EQ (hitChance (context, -3), hitChance (context, 29));
+    EXPECT_EQ (getRatchetCount (context, p, 64), getRatchetCount (context, p, 0));
 }
 
 TEST (StepGenerator, DrawnLevels)

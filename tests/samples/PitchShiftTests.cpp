@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <thread>
 #include <vector>
 
 using namespace sampledsp_test;
@@ -203,6 +204,22 @@ TEST (PitchShift, RendersAreDeterministic)
     const auto x = decayingSine (2500.0, 6000, 0.7, 25.0);
     for (int algorithm = 1; algorithm <= 6; ++algorithm)
         EXPECT_EQ (shift (x, 5.0f, algorithm), shift (x, 5.0f, algorithm)) << algorithm;
+}
+
+TEST (PitchShift, ConcurrentRendersMatchASerialOne)
+{
+    // The render job runs several samples at once: no state may be shared.
+    const auto x = decayingSine (1800.0, 8000, 0.7, 30.0);
+    std::vector<std::vector<float>> serial (6), parallel (6);
+    for (int a = 1; a <= 6; ++a)
+        serial[(size_t)a - 1] = shift (x, -5.0f, a);
+    std::vector<std::thread> threads;
+    for (int a = 1; a <= 6; ++a)
+        threads.emplace_back ([&, a] { parallel[(size_t)a - 1] = shift (x, -5.0f, a); });
+    for (auto& t : threads)
+        t.join();
+    for (int a = 1; a <= 6; ++a)
+        EXPECT_EQ (parallel[(size_t)a - 1], serial[(size_t)a - 1]) << a;
 }
 
 TEST (PitchShift, TapeChangesLengthWhileRendersKeepIt)

@@ -203,6 +203,28 @@ TEST (SampleFiles, ReadMonoAveragesUpToEightChannels)
     }
 }
 
+TEST (SampleFiles, ReadMonoReadsNonFiniteValuesAsSilence)
+{
+    TempFolder dir;
+    Formats formats;
+    std::vector<float> left (100, 0.25f), right (100, 0.25f);
+    left[10] = std::nanf ("");
+    right[20] = INFINITY;
+    left[30] = -INFINITY;
+    right[30] = INFINITY;
+    const auto file = dir / "broken-float.wav";
+    ASSERT_TRUE (writeWav (file, 8000.0, { left, right }, 32));
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (file));
+    ASSERT_NE (reader, nullptr);
+    const auto mono = tw::core::readMono (*reader);
+    ASSERT_EQ (mono.getNumSamples(), 100);
+    EXPECT_FLOAT_EQ (mono.getSample (0, 10), 0.125f); // the NaN side counts as 0
+    EXPECT_FLOAT_EQ (mono.getSample (0, 20), 0.125f);
+    EXPECT_FLOAT_EQ (mono.getSample (0, 30), 0.0f);
+    EXPECT_FLOAT_EQ (mono.getSample (0, 40), 0.25f);
+}
+
 TEST (SampleFiles, ReadMonoStopsAfterThreeAndAHalfSeconds)
 {
     TempFolder dir;
@@ -509,6 +531,118 @@ TEST (SampleFiles, CraftedHeadersAreRefusedBeforeAnythingIsRead)
     EXPECT_EQ (pool->size(), loads);
     for (const auto& s : pool->samples)
         EXPECT_LE (s->source.getNumSamples(), (int) (3.5 * 48000) + 1);
+}
+
+namespace
+{
+/** A valid little WAV with one extra chunk after the audio, declaring `declared` bytes. */
+juce::MemoryBlock wavWithChunk (const char* chunkId, uint32_t declared, int actual)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (0);
+    out.write ("WAVE", 4);
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (8000);
+    out.writeInt (16000);
+    out.writeShort (2);
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt (800);
+    for (int i = 0; i < 400; ++i)
+        out.writeShort ((short) (i < 200 ? 12000 - 60 * i : 0));
+    out.write (chunkId, 4);
+    out.writeInt ((int) declared);
+    for (int i = 0; i < actual; ++i)
+        out.writeByte (0);
+
+    auto block = out.getMemoryBlock();
+    const auto riffSize = juce::ByteOrder::swapIfBigEndian ((uint32_t) (block.getSize() - 8));
+    block.copyFrom (&riffSize, 4, 4);
+    return block;
+}
+} // namespace
+
+TEST (SampleFiles, ChunksLargerThanTheFileAreRefusedBeforeJuceAllocatesThem)
+{
+    // JUCE's WAV and AIFF readers allocate bext, smpl, inst and cue chunks whole
+    // at their declared size while opening the file.
+    TempFolder dir;
+    Formats formats;
+
+    struct Case
+    {
+        const char* file;
+        const char* chunk;
+        uint32_t declared;
+        int actual;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "bext.wav", "bext", 0xfffffff0u, 64, false }, { "smpl.wav", "smpl", 0x7fffffffu, 64, false },
+        { "inst.wav", "inst", 0x80000000u, 8, false },  { "cue.wav", "cue ", 0xffffffffu, 0, false },
+        { "fine.wav", "bext", 64, 64, true },           { "junk.wav", "junk", 10, 10, true },
+    };
+
+    juce::StringArray paths, expected;
+    for (const auto& c : cases)
+    {
+        writeBytes (dir / c.file, wavWithChunk (c.chunk, c.declared, c.actual));
+        paths.add ((dir / c.file).getFullPathName());
+        if (! c.loads)
+            expected.add (c.file);
+        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads) << c.file;
+    }
+
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles (paths, formats.manager, nullptr, messages);
+    EXPECT_EQ (messages, expected);
+    ASSERT_NE (pool, nullptr);
+    EXPECT_EQ (pool->size(), 2);
+
+    // A file whose audio is cut short still opens: the reader fills in silence.
+    const auto cut = dir / "cut-audio.wav";
+    auto bytes = wavWithChunk ("junk", 0, 0);
+    bytes.setSize (bytes.getSize() - 300);
+    writeBytes (cut, bytes);
+    EXPECT_TRUE (tw::core::hasPlausibleChunkSizes (cut));
+    EXPECT_NE (tw::core::openSampleReader (cut, formats.manager), nullptr);
+
+    // Files written by JUCE itself, metadata included, pass.
+    juce::WavAudioFormat wav;
+    const auto tagged = dir / "tagged.wav";
+    {
+        tagged.deleteFile();
+        auto stream = tagged.createOutputStream();
+        auto meta = juce::WavAudioFormat::createBWAVMetadata ("a hit", "test", "ref", juce::Time(), 0, "history");
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 8000.0, 1, 16, meta, 0));
+        ASSERT_NE (writer, nullptr);
+        const auto audio = hit (800, 5, 0.5f, 8000.0);
+        const float* chans[] = { audio.data() };
+        writer->writeFromFloatArrays (chans, 1, 800);
+    }
+    EXPECT_TRUE (tw::core::hasPlausibleChunkSizes (tagged));
+
+    juce::AiffAudioFormat aiff;
+    const auto aiffFile = dir / "plain.aiff";
+    ASSERT_TRUE (writeAudio (aiffFile, aiff, 8000.0, { hit (800, 5, 0.5f, 8000.0) }, 16));
+    EXPECT_TRUE (tw::core::hasPlausibleChunkSizes (aiffFile));
+
+    // The same AIFF with an instrument chunk claiming 2 GB.
+    juce::MemoryBlock aiffBytes;
+    aiffFile.loadFileAsData (aiffBytes);
+    juce::MemoryOutputStream extra;
+    extra.write (aiffBytes.getData(), aiffBytes.getSize());
+    extra.write ("INST", 4);
+    extra.writeIntBigEndian (0x7ffffff0);
+    extra.writeInt64 (0);
+    const auto badAiff = dir / "inst.aiff";
+    writeBytes (badAiff, extra.getMemoryBlock());
+    EXPECT_FALSE (tw::core::hasPlausibleChunkSizes (badAiff));
+    EXPECT_EQ (tw::core::openSampleReader (badAiff, formats.manager), nullptr);
 }
 
 TEST (SampleFiles, AFullPoolReportsEveryFurtherFile)

@@ -55,6 +55,23 @@ TEST (FindOnset, FirstFrameAtMinus50DbOfThePeakLessTwo)
     EXPECT_EQ (tw::core::findOnset (early.data(), 100), 0);
 }
 
+TEST (MeasureSample, FromOnsetSkipsTheSilenceBeforeTheHit)
+{
+    // 50 ms of silence, then a 1.5 kHz tone at 44.1 kHz decaying to 1 % of its peak
+    // in 120 ms; the length counts from the onset (two frames before the hit).
+    const double fs = 44100.0;
+    const int lead = 2205;
+    std::vector<float> x (lead + 8820, 0.0f);
+    const double tau = 0.120 / std::log (100.0);
+    for (int i = 0; i < 8820; ++i)
+        x[(size_t)(lead + i)] = (float)(0.9 * std::exp (-i / fs / tau) * std::cos (2.0 * pi * 1500.0 * i / fs));
+    const auto m = tw::core::measureFromOnset (x.data(), (int)x.size(), fs);
+    EXPECT_EQ (m.onset, lead - 2);
+    EXPECT_NEAR (m.peak, 0.9f, 1e-6);
+    EXPECT_NEAR (m.lengthMs, 120.0 + 2000.0 / fs, 1.0);
+    EXPECT_NEAR (m.pitchHz, 1500.0f, 7.5f);
+}
+
 TEST (MeasureSample, UnusableInputGivesDefaults)
 {
     const std::vector<float> x (64, 0.5f);

@@ -1,0 +1,36 @@
+#include "core/presets/ReplaceFileSafely.h"
+
+namespace tw::presets
+{
+juce::String withCrLfLineEnds (const juce::String& text)
+{
+    // Undo existing pairs first so that they are not doubled.
+    return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+}
+
+bool replaceFileWithText (const juce::File& target, const juce::String& text)
+{
+    const auto content = withCrLfLineEnds (text).toStdString();
+
+    // The temporary file is deleted by its destructor whatever happens, and the
+    // target is only touched by the final rename.
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream stream (temporary.getFile(), 16384);
+        if (! stream.openedOk())
+            return false;
+
+        // A full disk shows as a failed write or flush; either must stop the
+        // replace, or a truncated file would take the old one's place.
+        const bool written = stream.write (content.data(), content.size());
+        stream.flush();
+        if (! written || stream.getStatus().failed())
+            return false;
+    }
+
+    if (temporary.getFile().getSize() != static_cast<juce::int64> (content.size()))
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace tw::presets
