@@ -30,13 +30,20 @@ void TickwrenAudioProcessor::timerCallback()
         recallAppliedCount.store (posted);
     }
 
+    // Tuning and levelling parameters that the map depends on.
+    if (mapParametersChanged())
+        rebuildSampleMap();
+
     // An emptied pool gives way to the built-in kit unless empty pools are allowed.
     if (const auto* pool = pools.getCurrent(); pool != nullptr && pool->size() == 0
                                                && ! tw::core::isSwitchOn (parameterTable.read (emptyPoolSlot)))
     {
         sampleSettings.clear();
+        processingPending = false;
         installPool (SamplePool::createBuiltInKit());
     }
+
+    refreshProcessedAudio();
 
     serveControlRequests();
     updateLatency();

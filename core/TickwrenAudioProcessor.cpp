@@ -125,7 +125,7 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
 
     effects.prepare (hostSampleRate, parameterTable.read (tw::core::parameterTableSlotOf ("output")));
 
-    fallbackSnare.build (sampleRate);
+    fallbackSnare.build (hostSampleRate);
     snareSource = nullptr;
 
     captureCell.resetSeenVersion();

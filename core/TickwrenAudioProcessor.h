@@ -20,6 +20,7 @@
 #include "samples/FallbackSnare.h"
 #include "samples/SampleAnalysis.h"
 #include "samples/SampleMap.h"
+#include "samples/SampleMapBuilder.h"
 #include "samples/SamplePool.h"
 #include "samples/SampleSettings.h"
 #include "samples/VoiceBank.h"
@@ -150,6 +151,10 @@ private:
     void writeMidiOut (juce::MidiBuffer& midi, int frames) noexcept;
     void publishAudioStatus() noexcept;
 
+    std::array<float, 5> readMapParameters() const noexcept;
+    bool mapParametersChanged() const noexcept;
+    void refreshProcessedAudio();
+
     // timer steps
     void serveControlRequests();
     void applyStyleRequest (int request);
@@ -165,6 +170,12 @@ private:
     std::vector<SampleSettings> sampleSettings;
     std::vector<SampleAnalysis> sampleAnalysis;
     tw::core::HandoverCell<SampleMap> sampleMapCell;
+    std::unique_ptr<SampleMap> mapScratch;
+    std::array<float, 5> mapParametersUsed {};
+    tw::core::SampleProcessingRequest pendingProcessing;
+    uint32_t processingPendingSince = 0;
+    bool processingPending = false;
+    int pedalSample = -1;
     SampleMap audioSampleMap;
     VoiceBank previewBank;
 

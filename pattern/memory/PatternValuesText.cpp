@@ -1,6 +1,7 @@
 #include "pattern/memory/PatternValuesText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tw::core
 {
@@ -43,13 +44,13 @@ bool readPatternValues (const juce::String& text, PatternValues& values)
         if (index >= 0)
         {
             anyId = true;
-            const float value = equals < 0 ? 0.0f : piece.substring (equals + 1).getFloatValue();
+            const double value = equals < 0 ? 0.0 : piece.substring (equals + 1).getDoubleValue();
 
-            // JUCE reads "nan" and "inf" as numbers; a value that is not finite
-            // would poison slot matching (NaN never equals itself), so it is
-            // treated like a missing one.
-            if (std::isfinite (value))
-                values[index] = value;
+            // JUCE reads "nan" and "inf" as numbers; a value that is not a
+            // finite float would poison slot matching (NaN never equals
+            // itself), so it is treated like a missing one.
+            if (std::isfinite (value) && std::abs (value) <= std::numeric_limits<float>::max())
+                values[index] = static_cast<float> (value);
         }
 
         start = end + 1;

@@ -74,3 +74,27 @@ TEST_F (HostedPlugin, ReleaseAndPrepareAgainAtANewRate)
     const auto out = host.render (2048, 128);
     EXPECT_EQ (out.getNumSamples(), 2048);
 }
+
+TEST_F (HostedPlugin, LatencyFollowsTheLimiterAndTheResonanceStage)
+{
+    host.prepare (48000.0, 512);
+    TestHost::pumpMessages (100);
+    EXPECT_EQ (host.plugin().getLatencySamples(), 72);
+
+    // The smoother's resonance stage adds its 256 samples while it runs.
+    host.setParameter ("hfSmooth", 0.5f);
+    host.setParameter ("smoothResonance", 1.0f);
+    host.render (512, 512);
+    TestHost::pumpMessages (150);
+    EXPECT_EQ (host.plugin().getLatencySamples(), 328);
+
+    host.setParameter ("limiterOn", 0.0f);
+    host.render (512, 512);
+    TestHost::pumpMessages (150);
+    EXPECT_EQ (host.plugin().getLatencySamples(), 256);
+
+    host.setParameter ("hfSmooth", 0.0f);
+    host.render (512, 512);
+    TestHost::pumpMessages (150);
+    EXPECT_EQ (host.plugin().getLatencySamples(), 0);
+}

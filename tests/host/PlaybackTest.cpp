@@ -1,0 +1,161 @@
+#include "HostedPlugin.h"
+
+#include <cmath>
+#include <map>
+
+using tw::testhost::NoteEvent;
+using tw::testhost::TestHost;
+
+namespace
+{
+std::vector<NoteEvent> noteOns (const std::vector<NoteEvent>& events)
+{
+    std::vector<NoteEvent> on;
+    for (const auto& e : events)
+        if (e.velocity > 0)
+            on.push_back (e);
+    return on;
+}
+
+bool sameEvents (const std::vector<NoteEvent>& a, const std::vector<NoteEvent>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].samplePosition != b[i].samplePosition || a[i].note != b[i].note || a[i].velocity != b[i].velocity)
+            return false;
+    return true;
+}
+
+float peakOf (const juce::AudioBuffer<float>& b)
+{
+    float peak = 0.0f;
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        peak = std::max (peak, b.getMagnitude (c, 0, b.getNumSamples()));
+    return peak;
+}
+
+constexpr double rate = 48000.0;
+constexpr int twoBars = 192000; // 8 beats at 120 BPM and 48 kHz
+constexpr double samplesPerStep = 6000.0;
+} // namespace
+
+TEST_F (HostedPlugin, PlayingHostGivesHatsOnTheSixteenthGrid)
+{
+    host.prepare (rate, 512);
+    host.transport.playing = true;
+    host.transport.bpm = 120.0;
+    const auto out = host.render (twoBars, 512);
+
+    const auto ons = noteOns (host.midiOut);
+    ASSERT_FALSE (ons.empty()) << "a rolled pattern plays notes";
+    EXPECT_GT (peakOf (out), 0.0f) << "the built-in kit sounds";
+
+    for (const auto& e : ons)
+    {
+        EXPECT_TRUE (e.note == 42 || e.note == 46 || e.note == 44 || e.note == 38) << e.note;
+        // With swing at its default ("straight") every hit starts a 16th step,
+        // or is one of its ratchet strokes inside the step.
+        if (e.note == 44)
+        {
+            const double steps = (double) e.samplePosition / samplesPerStep;
+            EXPECT_NEAR (steps, std::round (steps), 1e-9) << "pedal at " << e.samplePosition;
+        }
+    }
+}
+
+TEST_F (HostedPlugin, TheSamePatternPlaysTheSameNotesForAnyBlockSize)
+{
+    // One instance's state in several hosts: the notes must not depend on the
+    // host's block size.
+    std::vector<NoteEvent> reference;
+    const auto state = [&] {
+        host.prepare (rate, 512);
+        return host.getState();
+    }();
+    juce::ignoreUnused (state);
+
+    std::map<int, std::vector<NoteEvent>> byBlock;
+    for (int block : { 4096, 511, 64 })
+    {
+        host.plugin().releaseResources();
+        host.prepare (rate, block);
+        host.midiOut.clear();
+        host.samplesRendered = 0;
+        host.transport.playing = true;
+        host.transport.ppq = 0.0;
+        host.render (twoBars, block);
+        byBlock[block] = noteOns (host.midiOut);
+    }
+
+    ASSERT_FALSE (byBlock[4096].empty());
+    EXPECT_TRUE (sameEvents (byBlock[4096], byBlock[511]));
+    EXPECT_TRUE (sameEvents (byBlock[4096], byBlock[64]));
+}
+
+TEST_F (HostedPlugin, StoppingTheHostEndsSoundingNotes)
+{
+    host.prepare (rate, 256);
+    host.transport.playing = true;
+    host.render (twoBars / 2, 256);
+    host.transport.playing = false;
+    host.render (4096, 256);
+
+    std::map<int, int> balance;
+    for (const auto& e : host.midiOut)
+        balance[e.note] += e.velocity > 0 ? 1 : -1;
+    for (const auto& [note, open] : balance)
+        EXPECT_LE (open, 0) << "note " << note << " left hanging";
+}
+
+TEST_F (HostedPlugin, NoteControlRollsAndPicksStyles)
+{
+    host.prepare (rate, 512);
+    host.setParameter ("midiControl", 1.0f);
+    auto* style = host.findParameter ("style");
+    ASSERT_NE (style, nullptr);
+    host.render (512, 512);
+
+    // Note 40 picks style 2 ("Oakland").
+    host.render (512, 512, { { host.samplesRendered + 10, 40, 100 } });
+    TestHost::pumpMessages (150);
+    host.render (512, 512);
+    EXPECT_EQ (style->getCurrentValueAsText(), "Oakland");
+
+    // Note 47 steps to the next style.
+    host.render (512, 512, { { host.samplesRendered + 10, 47, 100 } });
+    TestHost::pumpMessages (150);
+    host.render (512, 512);
+    EXPECT_EQ (style->getCurrentValueAsText(), "Strut");
+}
+
+TEST_F (HostedPlugin, TheFirstHitSoundsWhereItsNoteIsAfterTheLatency)
+{
+    host.prepare (rate, 256);
+    TestHost::pumpMessages (100);
+    const int latency = host.plugin().getLatencySamples();
+    host.transport.playing = true;
+    const auto out = host.render (twoBars, 256);
+
+    const auto ons = noteOns (host.midiOut);
+    ASSERT_FALSE (ons.empty());
+    const auto first = ons.front().samplePosition;
+
+    int firstSound = -1;
+    for (int i = 0; i < out.getNumSamples() && firstSound < 0; ++i)
+        if (out.getSample (0, i) != 0.0f || out.getSample (1, i) != 0.0f)
+            firstSound = i;
+
+    ASSERT_GE (firstSound, 0);
+    EXPECT_GE (firstSound, first + latency) << "nothing sounds before the first note";
+    EXPECT_LE (firstSound, first + latency + 2) << "the hit starts with its note";
+}
+
+TEST_F (HostedPlugin, MonoOutputCarriesTheSameNotes)
+{
+    host.prepare (rate, 512, 1);
+    host.transport.playing = true;
+    const auto mono = host.render (twoBars / 2, 512);
+    EXPECT_GT (peakOf (mono), 0.0f);
+    EXPECT_FALSE (noteOns (host.midiOut).empty());
+}
