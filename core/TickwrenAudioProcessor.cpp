@@ -190,26 +190,3 @@ void TickwrenAudioProcessor::setEditorScale (float scale)
         uiSettings->setValue ("scale", (double) editorScale);
 }
 
-//==============================================================================
-void TickwrenAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const juce::ScopedLock sl (messageLock);
-    auto state = parameters.copyState();
-    state.setProperty ("editorScale", editorScale, nullptr);
-    state.setProperty ("fxOrder", FxOrder::toText (getFxOrder()), nullptr);
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void TickwrenAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const juce::ScopedLock sl (messageLock);
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    const auto order = FxOrder::fromText (tree.getProperty ("fxOrder").toString());
-    parameters.replaceState (tree);
-    fxOrderWord.exchange (FxOrder::pack (order));
-}

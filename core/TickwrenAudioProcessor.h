@@ -115,7 +115,7 @@ public:
     int readAnalyserSamples (float* destination) noexcept { return effects.readAnalyserSamples (destination); }
 
     double getProcessingSampleRate() const noexcept { return sampleRate; }
-    juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
     const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
 
     /** Set by the plug-in entry: the engine knows the editor only through it.
@@ -154,6 +154,10 @@ private:
     std::array<float, 5> readMapParameters() const noexcept;
     bool mapParametersChanged() const noexcept;
     void refreshProcessedAudio();
+
+    // host state children written and read by the stores
+    void appendStoreChildren (juce::ValueTree& state);
+    void restoreStoreChildren (const juce::ValueTree& state);
 
     // timer steps
     void serveControlRequests();

@@ -14,10 +14,13 @@ namespace
 constexpr int numSteps = Pattern::numSteps;
 constexpr int maxMicrosecondsPerQuarter = 0xffffff; // the tempo event holds 24 bits
 
-/** Nearest integer with halves away from zero, as the file's ticks and velocities use. */
+/** Nearest integer with halves away from zero, as the file's ticks and
+    velocities use; kept within a range where the conversion is defined. */
 int roundToTick (double value) noexcept
 {
-    return static_cast<int> (std::round (value));
+    if (!std::isfinite (value))
+        return 0;
+    return static_cast<int> (std::clamp (std::round (value), -1.0e9, 1.0e9));
 }
 
 /** The tick of pattern step s (0..32) under swing. */
@@ -38,7 +41,7 @@ int noteVelocity (const StepEvent& event) noexcept
 int noteLengthTicks (const StepEvent& event, double msPerTick) noexcept
 {
     const double ticks = std::round (static_cast<double> (event.decayMs) / msPerTick);
-    if (! std::isfinite (ticks))
+    if (!std::isfinite (ticks))
         return 1;
     return static_cast<int> (std::clamp (ticks, 1.0, static_cast<double> (dragMidiEndTick)));
 }
@@ -80,8 +83,8 @@ juce::String dragMidiFileName (const Pattern& pattern, const GeneratorSettings& 
 
     // Clamped only so the conversion stays defined; no host gets near it.
     const double tempo = std::clamp (roundHalfEven (dragMidiTempo (bpm)), 0.0, 1.0e9);
-    return "Skitterly " + juce::String (getStyleName (style)) + " " + juce::String (static_cast<int> (tempo))
-           + " BPM.mid";
+    return "Skitterly " + juce::String (getStyleName (style)) + " " + juce::String (static_cast<int> (tempo)) +
+           " BPM.mid";
 }
 
 juce::MidiMessageSequence makeDragMidiTrack (const Pattern& pattern, const GeneratorSettings& settings, double bpm)
@@ -101,11 +104,11 @@ juce::MidiMessageSequence makeDragMidiTrack (const Pattern& pattern, const Gener
     for (int s = 0; s < numSteps; ++s)
     {
         const StepEvent& event = events[s];
-        if (! event.hit)
+        if (!event.hit)
             continue;
 
         int next = s + 1;
-        while (next < numSteps && ! events[next].hit)
+        while (next < numSteps && !events[next].hit)
             ++next;
 
         const int start = stepTick (s, swing);
@@ -119,7 +122,7 @@ juce::MidiMessageSequence makeDragMidiTrack (const Pattern& pattern, const Gener
         const bool nextStepHits = s + 1 < numSteps && events[s + 1].hit;
         const int span = roundToTick (stepLengthInBeats (s, swing) * dragMidiTicksPerQuarter * (nextStepHits ? 1 : 2));
 
-        if (event.glitch == 1 && ! settings.rateMode && period >= 1 && period < span)
+        if (event.glitch == 1 && !settings.rateMode && period >= 1 && period < span)
         {
             const int repeatLength = std::max (1, std::min (length, period / 2));
             for (int t = start; t < start + span && t < end; t += period)
@@ -155,7 +158,7 @@ juce::File writeDragMidiFile (const Pattern& pattern, const GeneratorSettings& s
                               const juce::File& dataFolder)
 {
     const auto folder = dataFolder.getChildFile (draggedMidiFolderName);
-    if (! folder.createDirectory())
+    if (!folder.createDirectory())
         return {};
 
     const auto target = folder.getChildFile (dragMidiFileName (pattern, settings, lastHostBpm));
@@ -169,7 +172,7 @@ juce::File writeDragMidiFile (const Pattern& pattern, const GeneratorSettings& s
     juce::TemporaryFile temporary (target);
     {
         juce::FileOutputStream out (temporary.getFile(), 16384);
-        if (! out.openedOk())
+        if (!out.openedOk())
             return {};
 
         out.write (bytes.getData(), bytes.getSize());

@@ -40,8 +40,8 @@ void putFloat (std::uint8_t* at, float value) noexcept
 
 std::uint32_t getUint32 (const std::uint8_t* at) noexcept
 {
-    return static_cast<std::uint32_t> (at[0]) | (static_cast<std::uint32_t> (at[1]) << 8)
-           | (static_cast<std::uint32_t> (at[2]) << 16) | (static_cast<std::uint32_t> (at[3]) << 24);
+    return static_cast<std::uint32_t> (at[0]) | (static_cast<std::uint32_t> (at[1]) << 8) |
+           (static_cast<std::uint32_t> (at[2]) << 16) | (static_cast<std::uint32_t> (at[3]) << 24);
 }
 
 std::int32_t getInt32 (const std::uint8_t* at) noexcept
@@ -87,7 +87,7 @@ bool isCompleteBase64Block (const juce::String& text)
 
     // JUCE's decoder consumes every character from '+' to 'z' as six bits.
     std::int64_t dataChars = 0;
-    for (auto p = text.getCharPointer() + (dot + 1); ! p.isEmpty(); ++p)
+    for (auto p = text.getCharPointer() + (dot + 1); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         if (c >= '+' && c <= 'z')
@@ -102,13 +102,20 @@ int geneStreamSize (int version) noexcept
 {
     switch (version)
     {
-        case 1: return layout::drawn;
-        case 2: return layout::glitchPicks;
-        case 3: return layout::ratchets;
-        case 4: return layout::snarePicks;
-        case 5: return layout::lockSamples;
-        case 6: return layout::lockSamples + 1;
-        default: return 0;
+        case 1:
+            return layout::drawn;
+        case 2:
+            return layout::glitchPicks;
+        case 3:
+            return layout::ratchets;
+        case 4:
+            return layout::snarePicks;
+        case 5:
+            return layout::lockSamples;
+        case 6:
+            return layout::lockSamples + 1;
+        default:
+            return 0;
     }
 }
 
@@ -158,8 +165,7 @@ bool readGeneStreamBytes (const void* data, size_t size, Pattern& out)
     const int version = getInt32 (bytes + layout::version);
     const int needed = geneStreamSize (version);
 
-    if (needed == 0 || getInt32 (bytes + layout::stepCount) != Pattern::numSteps
-        || size < static_cast<size_t> (needed))
+    if (needed == 0 || getInt32 (bytes + layout::stepCount) != Pattern::numSteps || size < static_cast<size_t> (needed))
         return false;
 
     Pattern pattern; // what an older version does not carry keeps its fresh value
@@ -212,11 +218,11 @@ bool readGeneStreamBytes (const void* data, size_t size, Pattern& out)
 
 bool readGeneStream (const juce::String& text, Pattern& out)
 {
-    if (! isCompleteBase64Block (text))
+    if (!isCompleteBase64Block (text))
         return false;
 
     juce::MemoryBlock block;
-    if (! block.fromBase64Encoding (text))
+    if (!block.fromBase64Encoding (text))
         return false;
 
     return readGeneStreamBytes (block.getData(), block.getSize(), out);

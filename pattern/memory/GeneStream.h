@@ -19,14 +19,14 @@ namespace geneStreamLayout
 {
 inline constexpr int version = 0;
 inline constexpr int stepCount = 4;
-inline constexpr int genes = 8;           // 32 steps x 10 floats
-inline constexpr int globalGenes = 1288;  // 4 floats
-inline constexpr int style = 1304;        // int32
-inline constexpr int drawn = 1308;        // 32 x {float level, byte open}
-inline constexpr int glitchPicks = 1468;  // 32 bytes
-inline constexpr int ratchets = 1500;     // 32 bytes
-inline constexpr int snarePicks = 1532;   // 32 bytes
-inline constexpr int lockSamples = 1564;  // 1 byte
+inline constexpr int genes = 8;          // 32 steps x 10 floats
+inline constexpr int globalGenes = 1288; // 4 floats
+inline constexpr int style = 1304;       // int32
+inline constexpr int drawn = 1308;       // 32 x {float level, byte open}
+inline constexpr int glitchPicks = 1468; // 32 bytes
+inline constexpr int ratchets = 1500;    // 32 bytes
+inline constexpr int snarePicks = 1532;  // 32 bytes
+inline constexpr int lockSamples = 1564; // 1 byte
 inline constexpr int drawnEntrySize = 5;
 } // namespace geneStreamLayout
 

@@ -41,7 +41,7 @@ bool writePatternFile (const Slot& slot, const juce::File& file)
 
 bool readPatternFile (const juce::File& file, Slot& slot)
 {
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return false;
 
     const auto xml = juce::parseXML (file);
@@ -49,11 +49,11 @@ bool readPatternFile (const juce::File& file, Slot& slot)
         return false;
 
     const auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid() || ! tree.hasType (patternFileRootTag))
+    if (!tree.isValid() || !tree.hasType (patternFileRootTag))
         return false;
 
     Slot read;
-    if (! readGeneStream (tree.getProperty (genesId).toString(), read.pattern))
+    if (!readGeneStream (tree.getProperty (genesId).toString(), read.pattern))
         return false;
 
     read.values = slot.values;

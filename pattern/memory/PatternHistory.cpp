@@ -23,7 +23,7 @@ void PatternHistory::push (const Pattern& pattern)
 
 const Pattern* PatternHistory::back() noexcept
 {
-    if (! canGoBack())
+    if (!canGoBack())
         return nullptr;
 
     --cursor;
@@ -32,7 +32,7 @@ const Pattern* PatternHistory::back() noexcept
 
 const Pattern* PatternHistory::forward() noexcept
 {
-    if (! canGoForward())
+    if (!canGoForward())
         return nullptr;
 
     ++cursor;

@@ -56,7 +56,7 @@ bool readSlotTree (const juce::ValueTree& tree, Slot& slot)
     read.values = slot.values;
     read.name = tree.getProperty (nameId).toString();
 
-    if (! readGeneStream (tree.getProperty (genesId).toString(), read.pattern))
+    if (!readGeneStream (tree.getProperty (genesId).toString(), read.pattern))
         return false;
 
     readPatternValues (tree.getProperty (valuesId).toString(), read.values);
@@ -96,9 +96,9 @@ void readPatternsTree (Slot (&slots)[Slot::numSlots], Sequence& sequence, const 
         empty.values = defaults;
         slot.takeFrom (empty);
     }
-    sequence = Sequence {};
+    sequence = Sequence{};
 
-    if (! tree.isValid() || ! tree.hasType (patternsType))
+    if (!tree.isValid() || !tree.hasType (patternsType))
         return;
 
     for (const auto& child : tree)

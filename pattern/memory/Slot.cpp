@@ -28,7 +28,7 @@ juce::String defaultSlotName (int index)
 
 void storeInSlot (Slot& slot, int index, const Pattern& pattern, const PatternValues& values)
 {
-    if (! slot.used || slot.name.isEmpty())
+    if (!slot.used || slot.name.isEmpty())
         slot.name = defaultSlotName (index);
 
     slot.used = true;
@@ -43,7 +43,7 @@ bool valuesMatch (const PatternValues& a, const PatternValues& b) noexcept
     // Parameters round-trip through normalised floats, so an exact comparison
     // would miss a slot the user just recalled.
     for (int i = 0; i < PatternValues::count; ++i)
-        if (! (std::abs (static_cast<double> (a[i]) - static_cast<double> (b[i])) < 1.0e-5))
+        if (!(std::abs (static_cast<double> (a[i]) - static_cast<double> (b[i])) < 1.0e-5))
             return false;
 
     return true;

@@ -50,5 +50,6 @@ void storeInSlot (Slot& slot, int index, const Pattern& pattern, const PatternVa
 /** The lowest index of a used slot that holds exactly `pattern` and whose
     values each lie strictly within 1e-5 of `values`; -1 when none does. A
     value that is not a number never matches. */
-int findMatchingSlot (const Slot (&slots)[Slot::numSlots], const Pattern& pattern, const PatternValues& values) noexcept;
+int findMatchingSlot (const Slot (&slots)[Slot::numSlots], const Pattern& pattern,
+                      const PatternValues& values) noexcept;
 } // namespace tw::core

@@ -69,7 +69,7 @@ bool loadSlotFromBank (const SlotBank& bank, int slot, Pattern& destination, Gen
 {
     // A slot saved on the message side but not yet published reads as empty
     // here: the player then simply stays on its pattern.
-    if (! isSlotIndex (slot) || ! bank.used[slot])
+    if (!isSlotIndex (slot) || !bank.used[slot])
         return false;
 
     destination = bank.patterns[slot];

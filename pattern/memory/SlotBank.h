@@ -11,13 +11,17 @@
 #include "pattern/Sequence.h"
 #include "pattern/memory/Slot.h"
 
+#include <type_traits>
+
 struct SlotBank
 {
-    bool used[Slot::numSlots] {};
+    bool used[Slot::numSlots]{};
     Pattern patterns[Slot::numSlots];
     PatternValues values[Slot::numSlots];
     Sequence sequence;
 };
+
+static_assert (std::is_trivially_copyable_v<SlotBank>, "the slot bank is handed to the audio thread as plain memory");
 
 namespace tw::core
 {

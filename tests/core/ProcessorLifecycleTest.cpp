@@ -96,7 +96,7 @@ TEST_F (ProcessorLifecycle, FxOrderSetsTheWordAndTheStateText)
     reversed.units = { 7, 6, 5, 4, 3, 2, 1, 0 };
     processor->setFxOrder (reversed);
     EXPECT_EQ (processor->getFxOrder(), reversed);
-    EXPECT_EQ (processor->getParameters().state.getProperty ("fxOrder").toString(),
+    EXPECT_EQ (processor->getParameterTree().state.getProperty ("fxOrder").toString(),
                "delay,clipper,width,dynamics,eq,reverb,smear,grit");
 
     FxOrder repeated;

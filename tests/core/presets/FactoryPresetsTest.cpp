@@ -164,7 +164,9 @@ TEST (FactoryPresets, SwitchRuleAppendsOnlyMissingSwitchesOfRaisedMixes)
         for (size_t i = 0; i < c.expectedIds.size(); ++i)
             EXPECT_EQ (preset.values[i].id, c.expectedIds[i]) << c.label;
         if (const auto* verbOn = find (preset, "verbOn"))
+        {
             EXPECT_EQ (verbOn->value, c.verbOn) << c.label;
+        }
         EXPECT_TRUE (preset.factory);
         EXPECT_EQ (preset.group, "g");
     }

@@ -155,12 +155,14 @@ TEST (GeneStream, RefusesWhatIsNotAPatternRecord)
     const Bytes good = expectedRecord (fixtures::distinctPattern());
     const juce::String goodText = toText (good);
 
-    auto withVersion = [&] (std::uint32_t v) {
+    auto withVersion = [&] (std::uint32_t v)
+    {
         Bytes b = good;
         putLE32 (b, 0, v);
         return toText (b);
     };
-    auto cutTo = [&] (size_t n) {
+    auto cutTo = [&] (size_t n)
+    {
         Bytes b = good;
         b.resize (n);
         return toText (b);

@@ -35,9 +35,9 @@ Slot storedSlot (const juce::String& name, int styleSeed)
 juce::ValueTree entryTree (const juce::var& slot, const juce::var& bars)
 {
     juce::ValueTree entry ("Entry");
-    if (! slot.isVoid())
+    if (!slot.isVoid())
         entry.setProperty ("slot", slot, nullptr);
-    if (! bars.isVoid())
+    if (!bars.isVoid())
         entry.setProperty ("bars", bars, nullptr);
     return entry;
 }
@@ -124,7 +124,7 @@ TEST (PatternTrees, PatternsTreeRoundTrip)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (read[i].used, slots[i].used);
-        if (! slots[i].used)
+        if (!slots[i].used)
         {
             EXPECT_TRUE (read[i].name.isEmpty());
             EXPECT_EQ (read[i].values[0], -1.0f);
@@ -167,9 +167,17 @@ TEST (PatternTrees, SequenceEntriesAreClampedAsTheyAreRead)
         int expectedSlot, expectedBars;
     };
     const Case cases[] = {
-        { 3, 4, 3, 4 },          { 3, 8, 3, 8 },   { 3, 16, 3, 16 }, { 3, 2, 3, 2 },
-        { 3, 3, 3, 2 },          { 3, 12, 3, 2 },  { 3, 0, 3, 2 },   { 3, -4, 3, 2 },
-        { 99, 4, 15, 4 },        { -2, 4, 0, 4 },  { juce::var(), juce::var(), 0, 2 },
+        { 3, 4, 3, 4 },
+        { 3, 8, 3, 8 },
+        { 3, 16, 3, 16 },
+        { 3, 2, 3, 2 },
+        { 3, 3, 3, 2 },
+        { 3, 12, 3, 2 },
+        { 3, 0, 3, 2 },
+        { 3, -4, 3, 2 },
+        { 99, 4, 15, 4 },
+        { -2, 4, 0, 4 },
+        { juce::var(), juce::var(), 0, 2 },
         { "7", "8", 7, 8 },
     };
 
@@ -207,7 +215,7 @@ TEST (PatternTrees, ForeignOrDamagedTreesLeaveTheResetState)
     const PatternValues defaults = defaultsOf (0.25f);
 
     juce::ValueTree badIndex ("Patterns");
-    for (const juce::var index : { juce::var (16), juce::var (-1), juce::var() })
+    for (const juce::var& index : { juce::var (16), juce::var (-1), juce::var() })
     {
         auto slot = makeSlotTree (storedSlot ("X", 1), 0);
         if (index.isVoid())

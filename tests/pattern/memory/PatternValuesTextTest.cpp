@@ -14,12 +14,12 @@ using namespace tw::core;
 namespace
 {
 const char* const ids[38] = {
-    "style",       "density",     "groove",        "swing",       "decay",        "spread",   "autoMutate",
-    "mutate",      "mutateEvery", "anchor",        "fillEvery",   "glitch",       "glitchStutter",
-    "glitchPitch", "glitchReverse", "glitchCrush", "glitchStereo", "rateMode",    "rateTempo", "rateNote",
-    "drift",       "pedal",       "capture",       "offbeatOpen", "fillAmount",   "loopStart", "loopEnd",
-    "bite",        "rush",        "pump",          "smear",       "noise",        "choke",     "grit",
-    "opens",       "openDecay",   "snare",         "snareDecay",
+    "style",         "density",     "groove",       "swing",      "decay",     "spread",        "autoMutate",
+    "mutate",        "mutateEvery", "anchor",       "fillEvery",  "glitch",    "glitchStutter", "glitchPitch",
+    "glitchReverse", "glitchCrush", "glitchStereo", "rateMode",   "rateTempo", "rateNote",      "drift",
+    "pedal",         "capture",     "offbeatOpen",  "fillAmount", "loopStart", "loopEnd",       "bite",
+    "rush",          "pump",        "smear",        "noise",      "choke",     "grit",          "opens",
+    "openDecay",     "snare",       "snareDecay",
 };
 
 PatternValues filledWith (float v)
@@ -82,10 +82,10 @@ TEST (PatternValuesText, MergesOnlyTheIdsItFinds)
         { "density=0.7;bogus=3;swing", true, -1, 0.0f }, // checked separately below
         { "", false, -1, 0.0f },
         { "bogus=1;Density=0.5; density=0.5", false, -1, 0.0f }, // case and spaces count
-        { "groove=0.25;groove=0.75", true, 2, 0.75f },             // the later piece wins
-        { "decay=abc", true, 4, 0.0f },                            // no number: 0
+        { "groove=0.25;groove=0.75", true, 2, 0.75f },           // the later piece wins
+        { "decay=abc", true, 4, 0.0f },                          // no number: 0
         { "decay=", true, 4, 0.0f },
-        { "spread=0.5=0.7", true, 5, 0.5f },                       // the value starts after the first "="
+        { "spread=0.5=0.7", true, 5, 0.5f }, // the value starts after the first "="
         { "snareDecay=300;", true, 37, 300.0f },
     };
 

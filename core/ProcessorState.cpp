@@ -1,0 +1,105 @@
+// The host state: one blob with the parameters, the editor scale, the effect
+// order and the children written by the pattern, capture, sample and preset
+// stores. Unreadable pieces fall back silently, each on its own.
+
+#include "core/TickwrenAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier editorScaleId ("editorScale");
+const juce::Identifier fxOrderId ("fxOrder");
+const juce::Identifier paramType ("PARAM");
+const juce::Identifier idId ("id");
+const juce::Identifier valueId ("value");
+const char* const storeChildren[] = { "Genes", "Samples", "Patterns", "Capture", "Preset" };
+
+void removeStoreChildren (juce::ValueTree& tree)
+{
+    for (const char* name : storeChildren)
+    {
+        const auto child = tree.getChildWithName (name);
+        if (child.isValid())
+            tree.removeChild (child, nullptr);
+    }
+}
+
+/** States written before the ping-pong switch kept it as delay mode 2. */
+void migrateDelayMode (juce::ValueTree& tree)
+{
+    const auto delayMode = tree.getChildWithProperty (idId, "delayMode");
+    if (! delayMode.isValid() || tree.getChildWithProperty (idId, "delayPingPong").isValid())
+        return;
+
+    const double mode = (double) delayMode.getProperty (valueId, 0.0);
+    juce::ValueTree pingPong (delayMode.getType());
+    pingPong.setProperty (idId, "delayPingPong", nullptr);
+    pingPong.setProperty (valueId, std::isfinite (mode) && std::nearbyint (mode) == 2.0 ? 1.0 : 0.0, nullptr);
+    tree.appendChild (pingPong, nullptr);
+}
+} // namespace
+
+void TickwrenAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (messageLock);
+
+    auto state = parameters.copyState();
+    state.setProperty (editorScaleId, (double) editorScale, nullptr);
+    state.setProperty (fxOrderId, FxOrder::toText (getFxOrder()), nullptr);
+    removeStoreChildren (state);
+    appendStoreChildren (state);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TickwrenAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock sl (messageLock);
+
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid() || tree.getType() != parameters.state.getType())
+        return;
+
+    if (tree.hasProperty (editorScaleId))
+    {
+        // A non-finite scale keeps the old one.
+        const float scale = (float) (double) tree.getProperty (editorScaleId);
+        if (std::isfinite (scale))
+            editorScale = juce::jlimit (0.5f, 2.0f, scale);
+    }
+
+    const auto order = tree.hasProperty (fxOrderId) ? FxOrder::fromText (tree.getProperty (fxOrderId).toString())
+                                                    : FxOrder::getDefault();
+    fxOrderWord.exchange (FxOrder::pack (order));
+
+    restoreStoreChildren (tree);
+
+    auto prepared = tree.createCopy();
+    removeStoreChildren (prepared);
+    migrateDelayMode (prepared);
+    // A parameter the state does not mention keeps its current value. JUCE
+    // 7.0.5 would give it a fresh child without a value and reset it to its
+    // default, so write the kept value into the tree before handing it over.
+    for (auto* parameter : juce::AudioProcessor::getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || prepared.getChildWithProperty (idId, ranged->paramID).isValid())
+            continue;
+        juce::ValueTree child (paramType);
+        child.setProperty (idId, ranged->paramID, nullptr);
+        child.setProperty (valueId, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        prepared.appendChild (child, nullptr);
+    }
+
+    parameters.replaceState (prepared);
+}
+
+void TickwrenAudioProcessor::appendStoreChildren (juce::ValueTree&) {}
+
+void TickwrenAudioProcessor::restoreStoreChildren (const juce::ValueTree&) {}

@@ -1,0 +1,154 @@
+#include "core/TickwrenAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ProcessorState : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
+
+    juce::MemoryBlock save() const
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        return block;
+    }
+
+    void restore (const juce::MemoryBlock& block)
+    {
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    float plain (const char* id) { return processor->getParameterTree().getRawParameterValue (id)->load(); }
+
+    void setPlain (const char* id, float value)
+    {
+        auto* p = processor->getParameterTree().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    /** A blob around the given XML text, written the way JUCE's wrapper does. */
+    static juce::MemoryBlock wrap (const juce::String& xmlText)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
+        return block;
+    }
+
+    juce::String savedXml() const
+    {
+        const auto block = save();
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize())->toString();
+    }
+};
+} // namespace
+
+TEST_F (ProcessorState, TheBlobIsJucesXmlWrapperAroundTheTickwrenTree)
+{
+    const auto block = save();
+    ASSERT_GT (block.getSize(), 9u);
+    const auto* bytes = static_cast<const unsigned char*> (block.getData());
+    EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), 4), "VC2!");
+    const auto length = (juce::uint32) bytes[4] | ((juce::uint32) bytes[5] << 8) | ((juce::uint32) bytes[6] << 16)
+                        | ((juce::uint32) bytes[7] << 24);
+    EXPECT_EQ (length, block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Tickwren"));
+    EXPECT_EQ (xml->getStringAttribute ("fxOrder"), "grit,smear,delay,reverb,eq,dynamics,width,clipper");
+    EXPECT_TRUE (xml->hasAttribute ("editorScale"));
+}
+
+TEST_F (ProcessorState, SavingTwiceGivesTheSameBytesAndARestoreSavesThemAgain)
+{
+    setPlain ("density", 0.8f);
+    setPlain ("output", -6.0f);
+    const auto first = save();
+    EXPECT_EQ (first, save());
+
+    auto other = std::make_unique<TickwrenAudioProcessor>();
+    other->setStateInformation (first.getData(), (int) first.getSize());
+    juce::MemoryBlock again;
+    other->getStateInformation (again);
+    EXPECT_EQ (first, again);
+}
+
+TEST_F (ProcessorState, BrokenBlobsChangeNothing)
+{
+    setPlain ("density", 0.3f);
+    const auto before = save();
+
+    std::vector<juce::MemoryBlock> broken;
+    broken.emplace_back();                                   // empty
+    broken.emplace_back (before.getData(), 8);               // header only
+    auto wrongMagic = before;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    broken.push_back (wrongMagic);
+    auto zeroLength = before;
+    for (int i = 4; i < 8; ++i)
+        static_cast<char*> (zeroLength.getData())[i] = 0;
+    broken.push_back (zeroLength);
+    broken.push_back (wrap ("<Other density=\"1\"/>"));     // foreign root
+    juce::MemoryBlock garbage (before.getData(), 8);
+    garbage.append ("not xml at all <<<", 18);
+    broken.push_back (garbage);
+
+    for (const auto& blob : broken)
+    {
+        restore (blob);
+        EXPECT_EQ (save(), before);
+    }
+}
+
+TEST_F (ProcessorState, OlderStatesMigrate)
+{
+    struct Case { const char* params; bool pingPong; };
+    const Case cases[] = {
+        { "<PARAM id=\"delayMode\" value=\"2\"/>", true },
+        { "<PARAM id=\"delayMode\" value=\"1\"/>", false },
+        { "<PARAM id=\"delayMode\" value=\"2\"/><PARAM id=\"delayPingPong\" value=\"0\"/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        restore (wrap (juce::String ("<Tickwren>") + c.params + "</Tickwren>"));
+        EXPECT_EQ (plain ("delayPingPong") > 0.5f, c.pingPong) << c.params;
+    }
+
+    restore (wrap ("<Tickwren fxOrder=\"grit,smear,reverb,eq,dynamics,width,clipper\"/>"));
+    EXPECT_EQ (FxOrder::toText (processor->getFxOrder()), "grit,smear,delay,reverb,eq,dynamics,width,clipper");
+
+    restore (wrap ("<Tickwren fxOrder=\"clipper,width,dynamics,eq,reverb,delay,smear,grit\"/>"));
+    restore (wrap ("<Tickwren/>"));
+    EXPECT_EQ (processor->getFxOrder(), FxOrder::getDefault()) << "no order stored: the default";
+}
+
+TEST_F (ProcessorState, EditorScaleIsClampedAndANonNumberKeepsTheOldOne)
+{
+    processor->setEditorScale (1.25f);
+    restore (wrap ("<Tickwren editorScale=\"3\"/>"));
+    EXPECT_FLOAT_EQ (processor->getEditorScale(), 2.0f);
+    restore (wrap ("<Tickwren editorScale=\"nan\"/>"));
+    EXPECT_FLOAT_EQ (processor->getEditorScale(), 2.0f);
+    restore (wrap ("<Tickwren editorScale=\"0.1\"/>"));
+    EXPECT_FLOAT_EQ (processor->getEditorScale(), 0.5f);
+}
+
+TEST_F (ProcessorState, AParameterMissingFromTheStateKeepsItsValueThroughTheNextSave)
+{
+    setPlain ("density", 0.9f);
+    setPlain ("groove", 0.4f);
+    restore (wrap ("<Tickwren><PARAM id=\"groove\" value=\"0.1\"/></Tickwren>"));
+    EXPECT_NEAR (plain ("groove"), 0.1f, 1e-6);
+    EXPECT_NEAR (plain ("density"), 0.9f, 1e-6);
+
+    // Save, restore into a fresh instance: the kept value must travel.
+    const auto saved = save();
+    auto other = std::make_unique<TickwrenAudioProcessor>();
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_NEAR (other->getParameterTree().getRawParameterValue ("density")->load(), 0.9f, 1e-6);
+}
