@@ -34,6 +34,9 @@ juce::PropertiesFile::Options makeSettingsOptions (const juce::String& folderNam
 /** Options for a settings file in the data folder (which is made to exist first). */
 juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& applicationName);
 
+/** The folder "Presets" in the data folder, where pattern files live. */
+juce::File getPatternFilesFolder();
+
 /** The settings file itself: the data folder's "<name>.settings". JUCE's own
     default location on Linux lies elsewhere, so we always open it by file. */
 juce::File getSettingsFile (const juce::String& applicationName);

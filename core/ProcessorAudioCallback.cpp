@@ -60,6 +60,8 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     patternCell.takeIfChanged (player.pattern);
     takeSlotBank();
+    slotBankCell.getAudioCopy().sequence.playing =
+        tw::core::isSwitchOn (parameterTable.read (sequenceSlot)) && ! requests.sequenceHold.load();
 
     // A performed slot recall plays its values until the timer has set them
     // on the parameters.
@@ -465,7 +467,7 @@ void TickwrenAudioProcessor::writeMidiOut (juce::MidiBuffer& midi, int frames) n
 
 void TickwrenAudioProcessor::publishAudioStatus() noexcept
 {
-    const bool sequencePlaying = audioSequence() != nullptr && audioSequence()->playing;
+    const bool sequencePlaying = audioSequence()->playing;
     status.currentStep.store (player.currentStep);
     status.inFill.store (player.inFill);
     status.pendingSlot.store (player.queuedSlot);

@@ -18,21 +18,35 @@ void TickwrenAudioProcessor::setPattern (const Pattern& pattern)
 
 void TickwrenAudioProcessor::rollPattern()
 {
-    patternCell.edit ([this] (Pattern& p) {
+    Pattern rolled;
+    patternCell.edit ([this, &rolled] (Pattern& p) {
         tw::core::mixClockIntoRollState (randomState, juce::Time::getMillisecondCounter());
         tw::core::rollPattern (p, randomState);
+        rolled = p;
     });
+    pushPatternHistory (rolled);
 }
 
 void TickwrenAudioProcessor::mutatePattern()
 {
     const auto settings = parameterTable.readGeneratorSettings (SampleInputs {});
-    patternCell.edit ([this, &settings] (Pattern& p) { tw::core::mutatePatternAsUser (p, randomState, settings); });
+    Pattern mutated;
+    patternCell.edit ([this, &settings, &mutated] (Pattern& p) {
+        tw::core::mutatePatternAsUser (p, randomState, settings);
+        mutated = p;
+    });
+    pushPatternHistory (mutated);
+}
+
+void TickwrenAudioProcessor::publishCapture()
+{
+    captureCell.write (capture.steps());
 }
 
 void TickwrenAudioProcessor::getStepEvents (StepEvent (&events)[Pattern::numSteps]) const
 {
     const auto pattern = patternCell.read();
-    auto settings = parameterTable.readGeneratorSettings (SampleInputs {});
+    auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
+    settings.capture = capture.valid ? &capture.steps() : nullptr;
     tw::core::getStepEvents (pattern, settings, events);
 }

@@ -71,3 +71,19 @@ void TickwrenAudioProcessor::refreshProcessedAudio()
     if (const auto* pool = pools.getCurrent())
         installPool (pool->processedCopy (pendingProcessing.tameDb, pendingProcessing.filters));
 }
+
+SampleInputs TickwrenAudioProcessor::messageSideSampleInputs() const noexcept
+{
+    SampleInputs inputs;
+    if (mapScratch == nullptr)
+        return inputs;
+
+    // What the step views need: the picks, without the playback table.
+    inputs.sampleCount = mapScratch->count;
+    inputs.picks = mapScratch->picks;
+    inputs.mainOpen = mapScratch->mainOpen;
+    inputs.firstSnare = mapScratch->firstSnare;
+    inputs.snares = mapScratch->snares;
+    inputs.snareCount = mapScratch->snareCount;
+    return inputs;
+}

@@ -1,20 +1,175 @@
-// The audio thread's view of the memory slots and the sequence.
+// The roll history, the memory slots and the sequence: message-thread stores,
+// published to the audio thread as one slot bank.
 
 #include "core/TickwrenAudioProcessor.h"
 
-void TickwrenAudioProcessor::takeSlotBank() noexcept {}
+#include "core/DataFolder.h"
+#include "pattern/memory/DragMidiFile.h"
+#include "pattern/memory/PatternFiles.h"
+
+#include <cmath>
+
+// ---- audio thread ------------------------------------------------------------------
+
+void TickwrenAudioProcessor::takeSlotBank() noexcept
+{
+    slotBankCell.takeIfChanged();
+}
 
 const Sequence* TickwrenAudioProcessor::audioSequence() const noexcept
 {
-    return nullptr;
+    return &slotBankCell.getAudioCopy().sequence;
 }
 
-bool TickwrenAudioProcessor::isSlotUsedOnAudioSide (int) const noexcept
+bool TickwrenAudioProcessor::isSlotUsedOnAudioSide (int slot) const noexcept
 {
-    return false;
+    return tw::core::isSlotIndex (slot) && slotBankCell.getAudioCopy().used[slot];
 }
 
-bool TickwrenAudioProcessor::loadSlot (int, Pattern&, GeneratorSettings&)
+bool TickwrenAudioProcessor::loadSlot (int slot, Pattern& pattern, GeneratorSettings& settings)
 {
-    return false;
+    return tw::core::loadSlotFromBank (slotBankCell.getAudioCopy(), slot, pattern, settings, recallValues);
 }
+
+// ---- message thread ------------------------------------------------------------------
+
+void TickwrenAudioProcessor::publishSlots()
+{
+    slotBankCell.edit ([this] (SlotBank& bank) { tw::core::fillSlotBank (bank, slots, sequence); });
+}
+
+void TickwrenAudioProcessor::pushPatternHistory (const Pattern& pattern)
+{
+    history.push (pattern);
+}
+
+void TickwrenAudioProcessor::pushCurrentPatternToHistory()
+{
+    history.push (getPattern());
+}
+
+void TickwrenAudioProcessor::historyBack()
+{
+    if (const auto* p = history.back())
+        setPattern (*p);
+}
+
+void TickwrenAudioProcessor::historyForward()
+{
+    if (const auto* p = history.forward())
+        setPattern (*p);
+}
+
+juce::String TickwrenAudioProcessor::getHistoryPositionText() const
+{
+    return history.getPositionText();
+}
+
+void TickwrenAudioProcessor::saveSlot (int index)
+{
+    if (! tw::core::isSlotIndex (index))
+        return;
+    tw::core::storeInSlot (slots[index], index, getPattern(), parameterTable.readPatternValues());
+    publishSlots();
+}
+
+void TickwrenAudioProcessor::recallSlot (int index)
+{
+    if (! tw::core::isSlotIndex (index) || ! slots[index].used)
+        return;
+
+    if (status.transportPlaying.load())
+    {
+        queuedRecallBars.store (parameterTable.recallQuantizeBars());
+        queuedRecallSlot.store (index);
+        queuedRecallCount.fetch_add (1);
+        status.pendingSlot.store (index);
+        return;
+    }
+
+    setPattern (slots[index].pattern);
+    applyPatternValues (slots[index].values);
+    pushPatternHistory (slots[index].pattern);
+    status.currentSlot.store (index);
+}
+
+void TickwrenAudioProcessor::clearSlot (int index)
+{
+    if (! tw::core::isSlotIndex (index))
+        return;
+    Slot empty;
+    slots[index].takeFrom (empty);
+    publishSlots();
+}
+
+void TickwrenAudioProcessor::setSlot (int index, const Slot& slot)
+{
+    if (! tw::core::isSlotIndex (index))
+        return;
+    slots[index].copyFrom (slot);
+    publishSlots();
+}
+
+void TickwrenAudioProcessor::setSequence (const Sequence& newSequence)
+{
+    sequence = tw::core::withClampedCount (newSequence);
+    publishSlots();
+}
+
+int TickwrenAudioProcessor::findSlotMatchingCurrent() const
+{
+    return tw::core::findMatchingSlot (slots, getPattern(), parameterTable.readPatternValues());
+}
+
+void TickwrenAudioProcessor::applyPatternValues (const PatternValues& values)
+{
+    for (int i = 0; i < tw::core::numPatternValues; ++i)
+    {
+        auto* parameter = parameters.getParameter (tw::core::getPatternValueId (i));
+        if (parameter == nullptr)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const float target = range.convertTo0to1 (range.snapToLegalValue (values[i]));
+        if (std::abs (parameter->getValue() - target) > 1e-6f)
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (target);
+            parameter->endChangeGesture();
+        }
+    }
+}
+
+PatternValues TickwrenAudioProcessor::getDefaultPatternValues() const
+{
+    PatternValues values {};
+    for (int i = 0; i < tw::core::numPatternValues; ++i)
+    {
+        auto* parameter = parameters.getParameter (tw::core::getPatternValueId (i));
+        if (parameter == nullptr)
+        {
+            values[i] = 0.0f;
+            continue;
+        }
+        const auto& range = parameter->getNormalisableRange();
+        values[i] =
+            range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())));
+    }
+    return values;
+}
+
+juce::File TickwrenAudioProcessor::writeDraggedMidiFile()
+{
+    const auto pattern = getPattern();
+    auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
+    settings.capture = capture.valid ? &capture.steps() : nullptr;
+    return tw::core::writeDragMidiFile (pattern, settings, lastHostBpm, tw::core::getDataFolder());
+}
+
+namespace tw::core
+{
+juce::File getPatternFilesFolder()
+{
+    return getPatternFilesFolderIn (getDataFolder());
+}
+} // namespace tw::core

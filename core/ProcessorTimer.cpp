@@ -26,6 +26,9 @@ void TickwrenAudioProcessor::timerCallback()
     const int posted = recallPostedCount.load();
     if (posted != recallServedCount)
     {
+        const int slot = recalledSlot.load();
+        if (tw::core::isSlotIndex (slot) && slots[slot].used)
+            applyPatternValues (slots[slot].values);
         recallServedCount = posted;
         recallAppliedCount.store (posted);
     }
@@ -57,6 +60,32 @@ void TickwrenAudioProcessor::timerCallback()
 
 void TickwrenAudioProcessor::serveControlRequests()
 {
+    const int recall = requests.recallRequest.exchange (-1);
+    if (tw::core::isSlotIndex (recall) && slots[recall].used)
+        recallSlot (recall);
+
+    int save = requests.saveRequest.exchange (tw::core::ControlRequests::noSave);
+    if (save != tw::core::ControlRequests::noSave)
+    {
+        if (save == tw::core::ControlRequests::firstFreeSlot)
+        {
+            save = tw::core::ControlRequests::firstFreeSlot;
+            for (int i = 0; i < Slot::numSlots; ++i)
+                if (! slots[i].used)
+                {
+                    save = i;
+                    break;
+                }
+        }
+        if (! tw::core::isSlotIndex (save))
+            save = tw::core::ControlRequests::firstFreeSlot;
+        else
+            saveSlot (save);
+
+        requests.saveResult.exchange (save);
+        requests.saveResultCount.fetch_add (1);
+    }
+
     const int rolls = requests.rollCount.load();
     if (rolls != requests.rollServed)
     {

@@ -36,10 +36,14 @@ TickwrenAudioProcessor::TickwrenAudioProcessor()
     // two instances made in the same millisecond still differ.
     randomState = tw::core::initialRandomState (wallClockMilliseconds(),
                                                 (uint32_t) (reinterpret_cast<uintptr_t> (this) & 0xffffffffu));
-    patternCell.edit ([this] (Pattern& p) { tw::core::rollPattern (p, randomState); });
+    Pattern first;
+    tw::core::rollPattern (first, randomState);
+    patternCell.write (first);
+    pushPatternHistory (first);
 
     sampleSettings.resize (3);
     installPool (SamplePool::createBuiltInKit());
+    publishSlots();
 
     uiSettings = tw::core::acquireUiSettings();
     editorScale = tw::core::readEditorScale (*uiSettings);

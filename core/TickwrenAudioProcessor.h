@@ -10,6 +10,10 @@
 #include "core/UiSettings.h"
 #include "fx/FxOrder.h"
 #include "pattern/CaptureSteps.h"
+#include "pattern/capture/Capture.h"
+#include "pattern/memory/PatternHistory.h"
+#include "pattern/memory/Slot.h"
+#include "pattern/memory/SlotBank.h"
 #include "pattern/MidiOutEvent.h"
 #include "pattern/Pattern.h"
 #include "pattern/PatternPlayer.h"
@@ -82,6 +86,31 @@ public:
         parameters, without fills (the step grid's view). */
     void getStepEvents (StepEvent (&events)[Pattern::numSteps]) const;
 
+    // ---- roll history, memory slots, sequence (message thread) -----------------------
+    void pushPatternHistory (const Pattern& pattern);
+    void pushCurrentPatternToHistory();
+    void historyBack();
+    void historyForward();
+    juce::String getHistoryPositionText() const;
+    const tw::core::PatternHistory& getHistory() const noexcept { return history; }
+    void saveSlot (int index);
+    void recallSlot (int index);
+    void clearSlot (int index);
+    void setSlot (int index, const Slot& slot);
+    const Slot& getSlot (int index) const noexcept { return slots[juce::jlimit (0, Slot::numSlots - 1, index)]; }
+    void setSequence (const Sequence& sequence);
+    const Sequence& getSequence() const noexcept { return sequence; }
+    void publishSlots();
+    int findSlotMatchingCurrent() const;
+    void applyPatternValues (const PatternValues& values);
+    /** Each pattern parameter's default in plain units (what values missing
+        from a file or a state fall back to). */
+    PatternValues getDefaultPatternValues() const;
+
+    /** Writes the current two bars as a MIDI file for dragging into the host;
+        an empty file when writing failed. */
+    juce::File writeDraggedMidiFile();
+
     // ---- requests from the user interface and MIDI ---------------------------------
     void requestFill();
     bool isFillActive() const noexcept;
@@ -90,6 +119,10 @@ public:
     void releaseSequenceHold();
     void stampUserEdit();
     void previewSample (int poolIndex);
+
+    // ---- captured groove (message thread) ----------------------------------------
+    const Capture& getCapture() const noexcept { return capture; }
+    void publishCapture();
 
     // ---- the sample pool (message thread) --------------------------------------------
     /** Takes ownership of a new pool and makes it the one the audio thread plays. */
@@ -154,6 +187,7 @@ private:
     std::array<float, 5> readMapParameters() const noexcept;
     bool mapParametersChanged() const noexcept;
     void refreshProcessedAudio();
+    SampleInputs messageSideSampleInputs() const noexcept;
 
     // host state children written and read by the stores
     void appendStoreChildren (juce::ValueTree& state);
@@ -210,6 +244,12 @@ private:
     bool internalTransportActive = false;
     int latencyKey = -1;
 
+    Slot slots[Slot::numSlots];
+    Sequence sequence;
+    tw::core::PatternHistory history;
+    tw::core::HandoverCell<SlotBank> slotBankCell;
+
+    Capture capture;
     tw::core::HandoverCell<CaptureSteps> captureCell;
     CaptureSteps audioCapture;
 

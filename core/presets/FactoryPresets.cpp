@@ -8,44 +8,44 @@ namespace tw::presets
 {
 namespace
 {
-    const PresetValue* findValue (const std::vector<PresetValue>& values, const char* id)
-    {
-        const auto found =
-            std::find_if (values.begin(), values.end(), [id] (const PresetValue& value) { return value.id == id; });
-        return found != values.end() ? &*found : nullptr;
-    }
+const PresetValue* findValue (const std::vector<PresetValue>& values, const char* id)
+{
+    const auto found =
+        std::find_if (values.begin(), values.end(), [id] (const PresetValue& value) { return value.id == id; });
+    return found != values.end() ? &*found : nullptr;
+}
 
-    const std::vector<Preset>& factoryGroovePresets()
-    {
-        static const std::vector<Preset> list = makeFactoryGroovePresets();
-        return list;
-    }
+const std::vector<Preset>& factoryGroovePresets()
+{
+    static const std::vector<Preset> list = makeFactoryGroovePresets();
+    return list;
+}
 
-    const std::vector<Preset>& factoryFxPresets()
-    {
-        static const std::vector<Preset> list = makeFactoryFxPresets();
-        return list;
-    }
+const std::vector<Preset>& factoryFxPresets()
+{
+    static const std::vector<Preset> list = makeFactoryFxPresets();
+    return list;
+}
 
-    const std::vector<Preset>& factoryEverythingPresets()
-    {
-        static const std::vector<Preset> list = makeFactoryEverythingPresets();
-        return list;
-    }
+const std::vector<Preset>& factoryEverythingPresets()
+{
+    static const std::vector<Preset> list = makeFactoryEverythingPresets();
+    return list;
+}
 
-    // The built list's entry of that name; the everything presets are made of
-    // finished groove and fx presets, switches included.
-    const Preset& factoryPresetNamed (const std::vector<Preset>& list, const char* name)
-    {
-        const auto found = std::find_if (list.begin(), list.end(), [name] (const Preset& p) { return p.name == name; });
-        jassert (found != list.end());
-        return found != list.end() ? *found : list.front();
-    }
+// The built list's entry of that name; the everything presets are made of
+// finished groove and fx presets, switches included.
+const Preset& factoryPresetNamed (const std::vector<Preset>& list, const char* name)
+{
+    const auto found = std::find_if (list.begin(), list.end(), [name] (const Preset& p) { return p.name == name; });
+    jassert (found != list.end());
+    return found != list.end() ? *found : list.front();
+}
 } // namespace
 
 void addBlockSwitches (std::vector<PresetValue>& values)
 {
-    for (const auto& [mixId, switchId] : { std::pair { "verbMix", "verbOn" }, std::pair { "delayMix", "delayOn" } })
+    for (const auto& [mixId, switchId] : { std::pair{ "verbMix", "verbOn" }, std::pair{ "delayMix", "delayOn" } })
     {
         const auto* mix = findValue (values, mixId);
         if (mix != nullptr && mix->value > 0.0f && findValue (values, switchId) == nullptr)
@@ -74,9 +74,8 @@ Preset makeFactoryPresetWithSwitches (int kind, const juce::String& name, const 
 
 std::vector<Preset> makeFactoryGroovePresets()
 {
-    const auto groove = [] (const char* name, const char* group, std::vector<PresetValue> values) {
-        return makeFactoryPresetWithSwitches (grooveKind, name, group, std::move (values));
-    };
+    const auto groove = [] (const char* name, const char* group, std::vector<PresetValue> values)
+    { return makeFactoryPresetWithSwitches (grooveKind, name, group, std::move (values)); };
 
     // Style indices: 0 Any, 1 Break, 2 Oakland, 3 Strut, 4 Pocket, 5 Shuffle,
     // 6 Psy, 7 Disco, 8 One drop, 9 Pop, 10 Motown, 11 Afrobeat, 12 Go-go,
@@ -142,9 +141,8 @@ std::vector<Preset> makeFactoryGroovePresets()
 
 std::vector<Preset> makeFactoryFxPresets()
 {
-    const auto fx = [] (const char* name, const char* group, std::vector<PresetValue> values) {
-        return makeFactoryPresetWithSwitches (fxKind, name, group, std::move (values));
-    };
+    const auto fx = [] (const char* name, const char* group, std::vector<PresetValue> values)
+    { return makeFactoryPresetWithSwitches (fxKind, name, group, std::move (values)); };
 
     // Slope choices: 3 is 24 dB/oct, 4 is 36 dB/oct. Reverb types: 0 Room,
     // 1 Plate, 2 Hall, 3 Spring.
@@ -190,7 +188,8 @@ std::vector<Preset> makeFactoryEverythingPresets()
 
     // Each is a finished groove preset followed by a finished fx preset; the
     // switch rule has already run on both halves.
-    const auto combine = [&] (const char* name, const char* grooveName, const char* fxName) {
+    const auto combine = [&] (const char* name, const char* grooveName, const char* fxName)
+    {
         auto values = factoryPresetNamed (grooves, grooveName).values;
         const auto& fxValues = factoryPresetNamed (effects, fxName).values;
         values.insert (values.end(), fxValues.begin(), fxValues.end());

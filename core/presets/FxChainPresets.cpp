@@ -13,15 +13,15 @@ namespace tw::presets
 {
 namespace
 {
-    const juce::Identifier chainType { "FxChain" };
-    const juce::Identifier orderProperty { "order" };
+const juce::Identifier chainType{ "FxChain" };
+const juce::Identifier orderProperty{ "order" };
 
-    FxOrder makeOrder (std::initializer_list<int> units)
-    {
-        FxOrder order;
-        std::copy (units.begin(), units.end(), order.units.begin());
-        return order;
-    }
+FxOrder makeOrder (std::initializer_list<int> units)
+{
+    FxOrder order;
+    std::copy (units.begin(), units.end(), order.units.begin());
+    return order;
+}
 } // namespace
 
 juce::File getFxChainFolderIn (const juce::File& dataFolder)
@@ -86,17 +86,17 @@ std::vector<FxChainPreset> getFactoryFxChains()
                        { "verbMix", 0.18f },
                        { "verbDecay", 2.4f },
                        { "verbLowCut", 250 } }),
-        makeFxChain ("Crushed room",
-                     makeOrder ({ FX::smear, FX::reverb, FX::grit, FX::eq, FX::dynamics, FX::width, FX::delay,
-                                  FX::clipper }),
-                     { { "verbType", 0 },
-                       { "verbMix", 0.28f },
-                       { "verbSize", 0.3f },
-                       { "verbDecay", 0.6f },
-                       { "grit", 0.45f },
-                       { "clipOn", 1 },
-                       { "clipDrive", 6 },
-                       { "compUp", 0.3f } }),
+        makeFxChain (
+            "Crushed room",
+            makeOrder ({ FX::smear, FX::reverb, FX::grit, FX::eq, FX::dynamics, FX::width, FX::delay, FX::clipper }),
+            { { "verbType", 0 },
+              { "verbMix", 0.28f },
+              { "verbSize", 0.3f },
+              { "verbDecay", 0.6f },
+              { "grit", 0.45f },
+              { "clipOn", 1 },
+              { "clipDrive", 6 },
+              { "compUp", 0.3f } }),
         makeFxChain ("Wide plate", standard,
                      { { "verbType", 1 },
                        { "verbMix", 0.25f },
@@ -112,13 +112,13 @@ std::vector<FxChainPreset> getFactoryFxChains()
 std::vector<FxChainPreset> loadUserFxChainsIn (const juce::File& dataFolder)
 {
     std::vector<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (getFxChainFolderIn (dataFolder), false, "*.xml",
-                                                            juce::File::findFiles))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (getFxChainFolderIn (dataFolder), false, "*.xml", juce::File::findFiles))
         files.push_back (entry.getFile());
 
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
-    });
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b)
+               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
 
     std::vector<FxChainPreset> chains;
     for (const auto& file : files)
@@ -164,8 +164,8 @@ FxOrder applyFxChain (juce::AudioProcessorValueTreeState& parameters, const juce
     return FxOrder::fromText (orderText);
 }
 
-bool saveFxChainIn (const juce::File& dataFolder, juce::AudioProcessorValueTreeState& parameters,
-                    const FxOrder& order, const juce::String& name, juce::String& errorText)
+bool saveFxChainIn (const juce::File& dataFolder, juce::AudioProcessorValueTreeState& parameters, const FxOrder& order,
+                    const juce::String& name, juce::String& errorText)
 {
     const auto fileName = juce::File::createLegalFileName (name.trim());
     if (fileName.isEmpty())

@@ -55,8 +55,8 @@ FxOrder applyFxChain (juce::AudioProcessorValueTreeState& parameters, const juce
     temporary file, replacing a file of that name. False and nothing written
     when the cleaned name is empty; false with `errorText` "can't write " and
     the path when the file could not be written whole. */
-bool saveFxChainIn (const juce::File& dataFolder, juce::AudioProcessorValueTreeState& parameters,
-                    const FxOrder& order, const juce::String& name, juce::String& errorText);
+bool saveFxChainIn (const juce::File& dataFolder, juce::AudioProcessorValueTreeState& parameters, const FxOrder& order,
+                    const juce::String& name, juce::String& errorText);
 bool saveFxChain (juce::AudioProcessorValueTreeState& parameters, const FxOrder& order, const juce::String& name,
                   juce::String& errorText);
 bool saveFxChain (juce::AudioProcessorValueTreeState& parameters, const FxOrder& order, const juce::String& name);

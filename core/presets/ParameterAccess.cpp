@@ -33,7 +33,7 @@ bool narrowToFiniteFloat (double number, float& result) noexcept
 {
     // Checked before narrowing: converting a double beyond float's range is
     // undefined behaviour, not merely infinity.
-    if (! std::isfinite (number) || std::abs (number) > static_cast<double> (std::numeric_limits<float>::max()))
+    if (!std::isfinite (number) || std::abs (number) > static_cast<double> (std::numeric_limits<float>::max()))
         return false;
     result = static_cast<float> (number);
     return true;

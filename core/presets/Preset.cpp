@@ -10,16 +10,16 @@ namespace tw::presets
 {
 namespace
 {
-    // Sets `value` for `id`, keeping the first position of an id seen before.
-    void putValue (std::vector<PresetValue>& list, const PresetValue& value)
-    {
-        const auto existing =
-            std::find_if (list.begin(), list.end(), [&] (const PresetValue& entry) { return entry.id == value.id; });
-        if (existing != list.end())
-            existing->value = value.value;
-        else
-            list.push_back (value);
-    }
+// Sets `value` for `id`, keeping the first position of an id seen before.
+void putValue (std::vector<PresetValue>& list, const PresetValue& value)
+{
+    const auto existing =
+        std::find_if (list.begin(), list.end(), [&] (const PresetValue& entry) { return entry.id == value.id; });
+    if (existing != list.end())
+        existing->value = value.value;
+    else
+        list.push_back (value);
+}
 } // namespace
 
 std::vector<PresetValue> Preset::targetValues (juce::AudioProcessorValueTreeState& parameters) const

@@ -30,11 +30,8 @@ struct Preset
     /** Menu section of a factory preset; empty for user presets. */
     juce::String group;
 
-    Preset() = default;
-    Preset (const Preset& other) = default;
-    Preset& operator= (const Preset& other) = default;
-
-    /** Copies every field of `other`. */
+    /** Copies every field of `other` (as the copy constructor and copy
+        assignment do). */
     void copyFrom (const Preset& other) { *this = other; }
 
     /** The (id, value) list that applying and matching use: for a factory

@@ -13,39 +13,38 @@ namespace tw::presets
 {
 namespace
 {
-    // A user preset file, or nothing when any part of it is unusable: one bad
-    // value drops the whole file rather than load half a sound.
-    std::optional<Preset> readUserPresetFile (const juce::File& file, int kind)
+// A user preset file, or nothing when any part of it is unusable: one bad
+// value drops the whole file rather than load half a sound.
+std::optional<Preset> readUserPresetFile (const juce::File& file, int kind)
+{
+    // Parsed from text without an input source, so the document cannot
+    // pull in other files through external entities.
+    const auto root = juce::parseXML (file.loadFileAsString());
+    if (root == nullptr || !isPresetRoot (*root) || root->getStringAttribute ("kind") != getKindKey (kind))
+        return std::nullopt;
+
+    Preset preset;
+    preset.kind = kind;
+    preset.name = root->hasAttribute ("name") ? root->getStringAttribute ("name") : file.getFileNameWithoutExtension();
+    preset.file = file.getFullPathName();
+
+    for (const auto* param : root->getChildIterator())
     {
-        // Parsed from text without an input source, so the document cannot
-        // pull in other files through external entities.
-        const auto root = juce::parseXML (file.loadFileAsString());
-        if (root == nullptr || ! isPresetRoot (*root) || root->getStringAttribute ("kind") != getKindKey (kind))
+        if (!isParamElement (*param))
+            continue;
+
+        float value = 0.0f;
+        if (!readPresetValue (param->getStringAttribute ("value").trim(), value))
             return std::nullopt;
-
-        Preset preset;
-        preset.kind = kind;
-        preset.name = root->hasAttribute ("name") ? root->getStringAttribute ("name")
-                                                  : file.getFileNameWithoutExtension();
-        preset.file = file.getFullPathName();
-
-        for (const auto* param : root->getChildIterator())
-        {
-            if (! isParamElement (*param))
-                continue;
-
-            float value = 0.0f;
-            if (! readPresetValue (param->getStringAttribute ("value").trim(), value))
-                return std::nullopt;
-            preset.values.push_back ({ param->getStringAttribute ("id"), value });
-        }
-        return preset;
+        preset.values.push_back ({ param->getStringAttribute ("id"), value });
     }
+    return preset;
+}
 
-    juce::String presetWildcard()
-    {
-        return juce::String ("*") + presetFileExtension;
-    }
+juce::String presetWildcard()
+{
+    return juce::String ("*") + presetFileExtension;
+}
 } // namespace
 
 juce::File getSoundPresetsFolderIn (const juce::File& dataFolder)
@@ -88,8 +87,7 @@ std::vector<Preset> loadUserPresetsIn (const juce::File& dataFolder, int kind)
     std::vector<Preset> presets;
     const auto folder = getPresetFolderIn (dataFolder, kind);
 
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, false, presetWildcard(), juce::File::findFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, presetWildcard(), juce::File::findFiles))
         if (auto preset = readUserPresetFile (entry.getFile(), kind))
             presets.push_back (std::move (*preset));
 

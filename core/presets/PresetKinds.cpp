@@ -61,14 +61,14 @@ juce::StringArray getParameterIds (int kind)
 
 const juce::StringArray& getFxChainParameterIds()
 {
-    static const juce::StringArray ids = [] {
+    static const juce::StringArray ids = []
+    {
         // The mix pan and the limiter sit outside the chain of blocks, and the
         // analyser only feeds the display.
-        const juce::StringArray outsideTheChain { "mixPan", "analyser", "limiterOn", "limiterCeiling",
-                                                  "limiterMakeup" };
+        const juce::StringArray outsideTheChain{ "mixPan", "analyser", "limiterOn", "limiterCeiling", "limiterMakeup" };
         juce::StringArray list;
         for (const char* id : tw::core::effectParameterIds)
-            if (! outsideTheChain.contains (id))
+            if (!outsideTheChain.contains (id))
                 list.add (id);
         // The grit and smear blocks take their amounts from the pattern controls.
         list.add ("grit");

@@ -19,12 +19,12 @@ juce::ValueTree makePresetStateTree (const Preset& preset)
 std::optional<Preset> readPresetStateTreeIn (const juce::File& dataFolder, const juce::ValueTree& child,
                                              juce::AudioProcessorValueTreeState& parameters)
 {
-    if (! child.isValid())
+    if (!child.isValid())
         return std::nullopt;
 
     juce::String ignoredError;
     auto preset = parsePreset (child["xml"].toString(), parameters, ignoredError);
-    if (! preset)
+    if (!preset)
         return std::nullopt;
 
     preset->factory = static_cast<bool> (child["factory"]);

@@ -10,30 +10,30 @@ namespace tw::presets
 {
 namespace
 {
-    constexpr const char* rootTag = "TickwrenPreset";
-    constexpr const char* paramTag = "Param";
+constexpr const char* rootTag = "TickwrenPreset";
+constexpr const char* paramTag = "Param";
 
-    // Range borders in messages: up to six significant digits, no exponent and
-    // no trailing zeros (0, 1, 20000, 0.5).
-    juce::String formatRangeBorder (float border)
-    {
-        const auto value = static_cast<double> (border);
-        if (value == 0.0 || ! std::isfinite (value))
-            return "0";
+// Range borders in messages: up to six significant digits, no exponent and
+// no trailing zeros (0, 1, 20000, 0.5).
+juce::String formatRangeBorder (float border)
+{
+    const auto value = static_cast<double> (border);
+    if (value == 0.0 || !std::isfinite (value))
+        return "0";
 
-        const auto integerDigits = static_cast<int> (std::floor (std::log10 (std::abs (value)))) + 1;
-        const auto decimals = juce::jlimit (0, 12, 6 - integerDigits);
+    const auto integerDigits = static_cast<int> (std::floor (std::log10 (std::abs (value)))) + 1;
+    const auto decimals = juce::jlimit (0, 12, 6 - integerDigits);
 
-        char buffer[64];
-        const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, decimals);
-        juce::String text (buffer, static_cast<size_t> (result.ptr - buffer));
+    char buffer[64];
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, decimals);
+    juce::String text (buffer, static_cast<size_t> (result.ptr - buffer));
 
-        if (text.containsChar ('.'))
-            text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
-        if (text == "-0")
-            text = "0";
-        return text;
-    }
+    if (text.containsChar ('.'))
+        text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+    if (text == "-0")
+        text = "0";
+    return text;
+}
 } // namespace
 
 juce::String formatPresetValue (float value)
@@ -41,14 +41,14 @@ juce::String formatPresetValue (float value)
     // to_chars ignores the process locale: a host that switched LC_NUMERIC to a
     // decimal comma must not make files that every reader then refuses.
     char buffer[400];
-    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), static_cast<double> (value),
-                                       std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars (buffer, buffer + sizeof (buffer), static_cast<double> (value), std::chars_format::fixed, 6);
     return juce::String (buffer, static_cast<size_t> (result.ptr - buffer));
 }
 
 bool readPresetValue (const juce::String& text, float& value)
 {
-    if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE"))
+    if (text.isEmpty() || !text.containsOnly ("0123456789.-+eE"))
         return false;
     return narrowToFiniteFloat (text.getDoubleValue(), value);
 }
@@ -94,7 +94,7 @@ std::optional<Preset> parsePreset (const juce::String& xmlText, juce::AudioProce
     // Parsed from text with no input source, so a document cannot make the
     // parser read other files through external entities.
     const auto root = juce::parseXML (xmlText);
-    if (root == nullptr || ! isPresetRoot (*root))
+    if (root == nullptr || !isPresetRoot (*root))
     {
         errorText = "not a Tickwren preset";
         return std::nullopt;
@@ -114,14 +114,14 @@ std::optional<Preset> parsePreset (const juce::String& xmlText, juce::AudioProce
 
     for (const auto* param : root->getChildIterator())
     {
-        if (! isParamElement (*param))
+        if (!isParamElement (*param))
             continue;
 
         const auto id = param->getStringAttribute ("id");
         const auto valueText = param->getStringAttribute ("value").trim();
 
         float value = 0.0f;
-        if (! readPresetValue (valueText, value))
+        if (!readPresetValue (valueText, value))
         {
             errorText = id + ": \"" + valueText + "\" is not a number";
             return std::nullopt;
@@ -132,11 +132,11 @@ std::optional<Preset> parsePreset (const juce::String& xmlText, juce::AudioProce
         {
             const auto& range = parameter->getNormalisableRange();
             const auto number = static_cast<double> (value);
-            if (number < static_cast<double> (range.start) - 0.0001
-                || number > static_cast<double> (range.end) + 0.0001)
+            if (number < static_cast<double> (range.start) - 0.0001 ||
+                number > static_cast<double> (range.end) + 0.0001)
             {
-                errorText = id + ": " + valueText + " is outside " + formatRangeBorder (range.start) + " .. "
-                            + formatRangeBorder (range.end);
+                errorText = id + ": " + valueText + " is outside " + formatRangeBorder (range.start) + " .. " +
+                            formatRangeBorder (range.end);
                 return std::nullopt;
             }
         }

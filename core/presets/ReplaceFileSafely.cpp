@@ -17,14 +17,16 @@ bool replaceFileWithText (const juce::File& target, const juce::String& text)
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream stream (temporary.getFile(), 16384);
-        if (! stream.openedOk())
+        if (!stream.openedOk())
             return false;
 
-        // A full disk shows as a failed write or flush; either must stop the
-        // replace, or a truncated file would take the old one's place.
+        // A full disk shows as a failed write, a failed flush or, since a
+        // flush ignores a partial write, only as a short file (checked below).
+        // Each must stop the replace, or a truncated file would take the old
+        // one's place.
         const bool written = stream.write (content.data(), content.size());
         stream.flush();
-        if (! written || stream.getStatus().failed())
+        if (!written || stream.getStatus().failed())
             return false;
     }
 

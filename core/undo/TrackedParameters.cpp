@@ -14,7 +14,7 @@ void TrackedParameters::build (const juce::AudioProcessor& processor)
 
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (! isExcludedFromUndo (ranged->getParameterID()))
+            if (!isExcludedFromUndo (ranged->getParameterID()))
                 parameters.push_back (ranged);
 }
 
@@ -31,7 +31,7 @@ void TrackedParameters::write (const std::vector<float>& values) const
     for (size_t i = 0; i < common; ++i)
     {
         auto* parameter = parameters[i];
-        if (std::abs ((double) parameter->getValue() - (double) values[i]) <= restoreTolerance)
+        if (std::abs ((double)parameter->getValue() - (double)values[i]) <= restoreTolerance)
             continue;
 
         parameter->beginChangeGesture();

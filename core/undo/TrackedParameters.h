@@ -19,9 +19,9 @@ public:
     /** Collects the tracked parameters once; later calls keep the list. */
     void build (const juce::AudioProcessor& processor);
 
-    bool isBuilt() const noexcept { return ! parameters.empty(); }
-    int size() const noexcept { return (int) parameters.size(); }
-    juce::RangedAudioParameter* operator[] (int index) const noexcept { return parameters[(size_t) index]; }
+    bool isBuilt() const noexcept { return !parameters.empty(); }
+    int size() const noexcept { return (int)parameters.size(); }
+    juce::RangedAudioParameter* operator[] (int index) const noexcept { return parameters[(size_t)index]; }
 
     /** The current normalised values in tracked order. */
     void read (std::vector<float>& values) const;

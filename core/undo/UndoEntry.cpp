@@ -13,7 +13,7 @@ bool UndoEntry::equals (const UndoEntry& a, const UndoEntry& b) noexcept
     // the difference. A NaN difference does not count as "more than" the
     // tolerance: a parameter stuck at NaN must not keep a step open forever.
     for (size_t i = 0; i < a.values.size(); ++i)
-        if (std::abs ((double) a.values[i] - (double) b.values[i]) > valueTolerance)
+        if (std::abs ((double)a.values[i] - (double)b.values[i]) > valueTolerance)
             return false;
 
     return a.poolBackup == b.poolBackup && a.fxOrder == b.fxOrder && Pattern::equals (a.pattern, b.pattern);

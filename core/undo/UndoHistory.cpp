@@ -31,7 +31,7 @@ void UndoHistory::track()
 
     // The first tick after start-up, and the first after an undo or redo,
     // only take the baseline; a step left open at that moment is dropped.
-    if (! trackingStarted || selfMadeChange)
+    if (!trackingStarted || selfMadeChange)
     {
         lastState = std::move (present);
         trackingStarted = true;
@@ -46,7 +46,7 @@ void UndoHistory::track()
     if (UndoEntry::equals (present, lastState))
     {
         // A knob is still held while it rests, so a held button keeps the step open.
-        if (undoPending && ! buttonHeld && now - lastChangeTime > settleMs)
+        if (undoPending && !buttonHeld && now - lastChangeTime > settleMs)
         {
             pushUndoCapped (std::move (pendingEntry));
             redoStack.clear();
@@ -57,7 +57,7 @@ void UndoHistory::track()
 
     if (isUsersChange (now, buttonHeld))
     {
-        if (! undoPending)
+        if (!undoPending)
             pendingEntry = lastState;
         undoPending = true;
         lastChangeTime = now;
@@ -76,7 +76,7 @@ void UndoHistory::pushUndoCapped (UndoEntry entry)
 {
     undoStack.push_back (std::move (entry));
     if (undoStack.size() > maxSteps)
-        undoStack.erase (undoStack.begin(), undoStack.end() - (std::ptrdiff_t) maxSteps);
+        undoStack.erase (undoStack.begin(), undoStack.end() - (std::ptrdiff_t)maxSteps);
 }
 
 bool UndoHistory::undo()
@@ -152,7 +152,7 @@ void UndoHistory::backUpPool()
         const SamplePool* live = target.getCurrentPool();
 
         // The built-in kit is resynthesized on restore, so it needs no copy.
-        if (live != nullptr && ! live->builtIn)
+        if (live != nullptr && !live->builtIn)
         {
             const int generation = target.getPoolGeneration();
             if (poolCloneForUndo == nullptr || poolCloneGeneration != generation)
@@ -199,7 +199,7 @@ void UndoHistory::restorePool (const PoolBackup& backup)
             fresh->rebuildViews();
 
             auto settings = backup.settings;
-            settings.resize ((size_t) fresh->size());
+            settings.resize ((size_t)fresh->size());
             target.setSampleSettings (settings);
             target.installPool (std::move (fresh));
 
@@ -213,7 +213,7 @@ void UndoHistory::restorePool (const PoolBackup& backup)
     else
     {
         target.setSampleSettings (backup.settings);
-        if (live == nullptr || ! live->builtIn)
+        if (live == nullptr || !live->builtIn)
         {
             target.installPool (target.createBuiltInKit());
             return;

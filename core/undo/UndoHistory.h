@@ -44,8 +44,8 @@ public:
     /** Puts back the state the last undo left. False when there is none. */
     bool redo();
 
-    bool canUndo() const noexcept { return ! undoStack.empty() || undoPending; }
-    bool canRedo() const noexcept { return ! redoStack.empty(); }
+    bool canUndo() const noexcept { return !undoStack.empty() || undoPending; }
+    bool canRedo() const noexcept { return !redoStack.empty(); }
 
     /** Before every write of per-sample settings (the user's edit): backs up
         the present pool, forgets the backup so the next snapshot sees a
@@ -84,7 +84,7 @@ private:
 
     std::shared_ptr<const SamplePool> poolCloneForUndo; // reused while the live pool is unchanged
     int poolCloneGeneration = 0;                        // pool generation when that clone was taken
-    std::atomic<int> settingsRestoreCount { 0 };
+    std::atomic<int> settingsRestoreCount{ 0 };
     std::shared_ptr<const PoolBackup> currentPoolBackup; // describes the live pool; null right after an edit begins
 
     std::vector<UndoEntry> undoStack; // oldest first

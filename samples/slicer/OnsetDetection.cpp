@@ -1,5 +1,7 @@
 #include "samples/slicer/OnsetDetection.h"
 
+#include "samples/SampleFiles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +67,8 @@ std::vector<int> detectOnsets (const float* mono, int frameCount, double sampleR
 {
     std::vector<int> onsets;
 
-    if (mono == nullptr || frameCount < 1 || ! std::isfinite (sampleRate) || ! (sampleRate > 0.0))
+    // The rate sizes the frames: one beyond any file we read is refused too.
+    if (mono == nullptr || frameCount < 1 || ! (sampleRate > 0.0) || ! (sampleRate <= maxReadableRate))
         return onsets;
 
     const int hop = (int) std::max (1L, std::lround (0.001 * sampleRate));

@@ -15,7 +15,7 @@ float recentFramePeak (const float* framePeaks, int frameCount, int j) noexcept;
 /** Frame positions of the hits in a mono buffer, ascending: 1 ms frames of
     the twice 150 Hz high-passed signal's peak, a hit where a frame reaches
     -40 dB of the loudest and twice the recent peak, at least 30 frames after
-    the previous hit. Empty for an empty buffer, a rate that is not positive,
-    or silence. */
+    the previous hit. Empty for an empty buffer, a rate that is not positive
+    or above the highest readable rate, or silence. */
 std::vector<int> detectOnsets (const float* mono, int frameCount, double sampleRate);
 } // namespace tw::core

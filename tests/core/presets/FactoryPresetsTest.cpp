@@ -154,7 +154,9 @@ TEST (FactoryPresets, SwitchRuleAppendsOnlyMissingSwitchesOfRaisedMixes)
         { "mix raised", { { "verbMix", 0.2f } }, { "verbMix", "verbOn" }, 1.0f },
         { "mix zero", { { "verbMix", 0.0f } }, { "verbMix" }, 0.0f },
         { "switch listed off", { { "verbMix", 0.2f }, { "verbOn", 0 } }, { "verbMix", "verbOn" }, 0.0f },
-        { "both mixes", { { "delayMix", 0.3f }, { "verbMix", 0.1f } }, { "delayMix", "verbMix", "verbOn", "delayOn" },
+        { "both mixes",
+          { { "delayMix", 0.3f }, { "verbMix", 0.1f } },
+          { "delayMix", "verbMix", "verbOn", "delayOn" },
           1.0f },
     };
     for (const auto& c : cases)
@@ -182,12 +184,12 @@ TEST (FactoryPresets, EverythingPresetsJoinAGrooveAndAnFxPreset)
     {
         int everything, groove, fx;
     };
-    for (const auto& pair : { Pair { 1, 1, 1 }, Pair { 2, 2, 7 }, Pair { 3, 3, 2 }, Pair { 4, 7, 6 }, Pair { 5, 9, 8 },
-                              Pair { 6, 20, 9 }, Pair { 7, 21, 11 }, Pair { 8, 23, 12 } })
+    for (const auto& pair : { Pair{ 1, 1, 1 }, Pair{ 2, 2, 7 }, Pair{ 3, 3, 2 }, Pair{ 4, 7, 6 }, Pair{ 5, 9, 8 },
+                              Pair{ 6, 20, 9 }, Pair{ 7, 21, 11 }, Pair{ 8, 23, 12 } })
     {
-        const auto& joined = everything[(size_t) pair.everything];
-        auto expected = grooves[(size_t) pair.groove].values;
-        const auto& fx = effects[(size_t) pair.fx].values;
+        const auto& joined = everything[(size_t)pair.everything];
+        auto expected = grooves[(size_t)pair.groove].values;
+        const auto& fx = effects[(size_t)pair.fx].values;
         expected.insert (expected.end(), fx.begin(), fx.end());
 
         SCOPED_TRACE (joined.name);

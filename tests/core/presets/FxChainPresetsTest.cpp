@@ -75,9 +75,9 @@ TEST (FxChainPresets, FactoryChainsInMenuOrderWithOrdersAndAddedSwitches)
     EXPECT_EQ (dub.getPropertyName (1).toString(), "delayMix");
     EXPECT_EQ (dub.getPropertyName (13).toString(), "verbOn");
     EXPECT_EQ (dub.getPropertyName (14).toString(), "delayOn");
-    EXPECT_FLOAT_EQ ((float) (double) dub["delayFeedback"], 0.72f);
+    EXPECT_FLOAT_EQ ((float)(double)dub["delayFeedback"], 0.72f);
     EXPECT_FALSE (chains[2].chain.hasProperty ("delayOn"));
-    EXPECT_EQ ((double) chains[3].chain["verbOn"], 1.0);
+    EXPECT_EQ ((double)chains[3].chain["verbOn"], 1.0);
 }
 
 TEST_F (FxChainPresetsTest, DubEchoesSwitchesBlocksOnSetsItsValuesAndDefaultsTheOther78)
@@ -87,9 +87,9 @@ TEST_F (FxChainPresetsTest, DubEchoesSwitchesBlocksOnSetsItsValuesAndDefaultsThe
     EXPECT_EQ (order, FxOrder::getDefault());
 
     const std::map<std::string, float> listed = {
-        { "delayMix", 0.32f }, { "delayFeedback", 0.72f }, { "delayNote", 9 },  { "delayPingPong", 1 },
+        { "delayMix", 0.32f }, { "delayFeedback", 0.72f }, { "delayNote", 9 },     { "delayPingPong", 1 },
         { "delaySat", 0.35f }, { "delayWow", 0.25f },      { "delayTone", 0.45f }, { "delayDuck", 1 },
-        { "verbType", 2 },     { "verbMix", 0.18f },       { "verbDecay", 2.4f }, { "verbLowCut", 250 },
+        { "verbType", 2 },     { "verbMix", 0.18f },       { "verbDecay", 2.4f },  { "verbLowCut", 250 },
         { "verbOn", 1 },       { "delayOn", 1 },
     };
     int defaulted = 0;
@@ -148,8 +148,8 @@ TEST_F (FxChainPresetsTest, EmptyOrBrokenChainsResetEverythingToDefaults)
     junk.setProperty ("verbMix", "not a number", nullptr);
     junk.setProperty ("compUp", std::numeric_limits<double>::quiet_NaN(), nullptr);
 
-    for (const auto& c : { Case { "no attributes", juce::ValueTree ("FxChain") }, Case { "invalid", juce::ValueTree() },
-                           Case { "junk", junk } })
+    for (const auto& c : { Case{ "no attributes", juce::ValueTree ("FxChain") }, Case{ "invalid", juce::ValueTree() },
+                           Case{ "junk", junk } })
     {
         disturbChain();
         EXPECT_EQ (tw::presets::applyFxChain (*tree, c.chain), FxOrder::getDefault()) << c.label;
@@ -158,8 +158,8 @@ TEST_F (FxChainPresetsTest, EmptyOrBrokenChainsResetEverythingToDefaults)
             const auto key = id.toStdString();
             // Lenient number reading: a text that is no number reads 0, then
             // goes into the range; infinities and NaN count as missing.
-            const float expected = (c.label == std::string ("junk") && key == "verbMix") ? 0.0f
-                                                                                         : defaultOf (key.c_str());
+            const float expected =
+                (c.label == std::string ("junk") && key == "verbMix") ? 0.0f : defaultOf (key.c_str());
             EXPECT_FLOAT_EQ (plain (key.c_str()), expected) << c.label << " " << key;
         }
     }
@@ -227,9 +227,8 @@ TEST_F (FxChainPresetsTest, FailedWriteReportsTheTarget)
 
 TEST_F (FxChainPresetsTest, UserListingKeepsOnlyFxChainRootsSortedByPath)
 {
-    const auto write = [&] (const char* name, const char* text) {
-        ASSERT_TRUE (chainFolder().getChildFile (name).replaceWithText (text));
-    };
+    const auto write = [&] (const char* name, const char* text)
+    { ASSERT_TRUE (chainFolder().getChildFile (name).replaceWithText (text)); };
     write ("b.xml", "<FxChain order=\"grit,smear,delay,reverb,eq,dynamics,width,clipper\" width=\"1.5\"/>");
     write ("A.xml", "<FxChain/>");
     write ("c.xml", "<TickwrenPreset kind=\"fx\"/>");
@@ -256,11 +255,11 @@ TEST_F (FxChainPresetsTest, DeletingActsOnlyOnChainFilesInTheChainFolder)
     const auto notes = chainFolder().getChildFile ("notes.txt");
     ASSERT_TRUE (notes.replaceWithText ("keep"));
 
-    for (const auto& path : { victim.getFullPathName(), chainFolder().getFullPathName() + "/../../victim.xml",
-                              link.getFullPathName(), notes.getFullPathName(), juce::String ("victim.xml"),
-                              juce::String() })
+    for (const auto& path :
+         { victim.getFullPathName(), chainFolder().getFullPathName() + "/../../victim.xml", link.getFullPathName(),
+           notes.getFullPathName(), juce::String ("victim.xml"), juce::String() })
     {
-        tw::presets::FxChainPreset chain { "x", juce::ValueTree ("FxChain"), path };
+        tw::presets::FxChainPreset chain{ "x", juce::ValueTree ("FxChain"), path };
         EXPECT_FALSE (tw::presets::deleteUserFxChainIn (dataFolder, chain)) << path;
     }
     EXPECT_TRUE (victim.existsAsFile());

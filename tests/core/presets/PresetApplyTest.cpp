@@ -82,9 +82,9 @@ TEST_F (PresetApplyTest, EverythingPresetSetsItsValuesAndDefaultsTheRestIncludin
         const char* id;
         float value;
     };
-    for (const auto& probe : { Probe { "style", 6 }, Probe { "density", 0.85f }, Probe { "swing", 50 },
-                               Probe { "rush", 0.6f }, Probe { "verbType", 1 }, Probe { "verbMix", 0.22f },
-                               Probe { "verbOn", 1 } })
+    for (const auto& probe :
+         { Probe{ "style", 6 }, Probe{ "density", 0.85f }, Probe{ "swing", 50 }, Probe{ "rush", 0.6f },
+           Probe{ "verbType", 1 }, Probe{ "verbMix", 0.22f }, Probe{ "verbOn", 1 } })
         EXPECT_NEAR (plain (probe.id), probe.value, 1e-5f) << probe.id;
 
     EXPECT_FLOAT_EQ (plain ("pitch"), defaultOf ("pitch"));
@@ -104,7 +104,8 @@ TEST_F (PresetApplyTest, UnknownAndForeignIdsAreReportedAndTheRestApplied)
     };
     const std::vector<Case> cases = {
         { 0, { { "density", 0.8f }, { "loopStart", 4 } }, "not used (from a later version?): loopStart" },
-        { 1, { { "futureKnob", 1 }, { "width", 1.5f }, { "density", 0.8f } },
+        { 1,
+          { { "futureKnob", 1 }, { "width", 1.5f }, { "density", 0.8f } },
           "not used (from a later version?): futureKnob, density" },
         { 1, { { "width", 1.5f } }, "" },
     };
@@ -145,7 +146,7 @@ TEST_F (PresetApplyTest, FactoryTargetsListEveryKindIdWithOverrides)
     ASSERT_EQ (targets.size(), 36u);
     const auto ids = tw::presets::getParameterIds (0);
     for (size_t i = 0; i < targets.size(); ++i)
-        EXPECT_EQ (targets[i].id, ids[(int) i]);
+        EXPECT_EQ (targets[i].id, ids[(int)i]);
     EXPECT_EQ (targets[3].id, "swing");
     EXPECT_EQ (targets[3].value, 55.0f);
     EXPECT_FLOAT_EQ (targets[20].value, defaultOf ("drift"));
@@ -208,11 +209,11 @@ TEST_F (PresetApplyTest, PresetFromParametersHoldsEveryKindIdAtItsValue)
         EXPECT_TRUE (preset.file.isEmpty());
         EXPECT_TRUE (preset.group.isEmpty());
         const auto ids = tw::presets::getParameterIds (kind);
-        ASSERT_EQ ((int) preset.values.size(), ids.size());
+        ASSERT_EQ ((int)preset.values.size(), ids.size());
         for (size_t i = 0; i < preset.values.size(); ++i)
         {
-            EXPECT_EQ (preset.values[i].id, ids[(int) i]);
-            EXPECT_EQ (preset.values[i].value, plain (ids[(int) i].toRawUTF8()));
+            EXPECT_EQ (preset.values[i].id, ids[(int)i]);
+            EXPECT_EQ (preset.values[i].value, plain (ids[(int)i].toRawUTF8()));
         }
         EXPECT_TRUE (preset.matchesParameters (*tree));
     }
@@ -243,10 +244,9 @@ protected:
     void SetUp() override
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "lowCut", 1 }, "Low Cut",
-                                                                 juce::NormalisableRange<float> (20.0f, 20000.0f),
-                                                                 80.0f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "verbMix", 1 }, "Mix",
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID{ "lowCut", 1 }, "Low Cut", juce::NormalisableRange<float> (20.0f, 20000.0f), 80.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ "verbMix", 1 }, "Mix",
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
         makeTree (std::move (layout));
     }
@@ -261,9 +261,9 @@ TEST_F (PresetToleranceTest, TargetsMatchWithinTheirRelativeTolerance)
         float current;
         bool matches;
     };
-    for (const auto& c : { Case { "lowCut", 2000.0f, 2000.15f, true }, Case { "lowCut", 2000.0f, 2000.3f, false },
-                           Case { "verbMix", 0.5f, 0.50011f, false }, Case { "verbMix", 0.5f, 0.50008f, true },
-                           Case { "lowCut", 20.0f, 20.00008f, true } })
+    for (const auto& c : { Case{ "lowCut", 2000.0f, 2000.15f, true }, Case{ "lowCut", 2000.0f, 2000.3f, false },
+                           Case{ "verbMix", 0.5f, 0.50011f, false }, Case{ "verbMix", 0.5f, 0.50008f, true },
+                           Case{ "lowCut", 20.0f, 20.00008f, true } })
     {
         auto& p = parameter (c.id);
         p.setValueNotifyingHost (p.convertTo0to1 (c.current));

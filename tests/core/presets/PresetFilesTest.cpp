@@ -2,6 +2,7 @@
 #include "core/presets/PresetKinds.h"
 #include "core/presets/PresetState.h"
 #include "core/presets/PresetXml.h"
+#include "core/presets/ReplaceFileSafely.h"
 
 #include "PresetTestSupport.h"
 
@@ -63,9 +64,9 @@ TEST_F (PresetFilesTest, FileNamesAreCleanedAndNeverEmpty)
         const char* name;
         const char* fileName;
     };
-    for (const auto& c : { Case { "  Funky  ", "Funky.twpreset" }, Case { "a/b:c", "abc.twpreset" },
-                           Case { "   ", "Preset.twpreset" }, Case { "//::", "Preset.twpreset" },
-                           Case { "..", "...twpreset" }, Case { "q?\"#@,;<>*^|\\x", "qx.twpreset" } })
+    for (const auto& c :
+         { Case{ "  Funky  ", "Funky.twpreset" }, Case{ "a/b:c", "abc.twpreset" }, Case{ "   ", "Preset.twpreset" },
+           Case{ "//::", "Preset.twpreset" }, Case{ "..", "...twpreset" }, Case{ "q?\"#@,;<>*^|\\x", "qx.twpreset" } })
     {
         const auto file = tw::presets::getPresetFileIn (dataFolder, 1, c.name);
         EXPECT_EQ (file.getFileName(), c.fileName) << c.name;
@@ -128,21 +129,21 @@ TEST_F (PresetFilesTest, SavingAgainReplacesTheFileWithoutLeftovers)
     tw::presets::applyPreset (listed.front(), *tree);
     EXPECT_NEAR (plain ("width"), 1.7f, 1e-6f);
     // No temporary file stays behind.
-    EXPECT_EQ (folder (1).getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
-                                                 "*"),
-               1);
+    EXPECT_EQ (
+        folder (1).getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (folder (1).getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
 TEST_F (PresetFilesTest, ListingSkipsBadFilesAndSortsNaturally)
 {
-    const auto doc = [] (const char* kind, const juce::String& inner, const juce::String& nameAttribute) {
-        return juce::String ("<?xml version=\"1.0\"?>\n<TickwrenPreset version=\"1\" kind=\"") + kind + "\""
-               + nameAttribute + ">" + inner + "</TickwrenPreset>";
+    const auto doc = [] (const char* kind, const juce::String& inner, const juce::String& nameAttribute)
+    {
+        return juce::String ("<?xml version=\"1.0\"?>\n<TickwrenPreset version=\"1\" kind=\"") + kind + "\"" +
+               nameAttribute + ">" + inner + "</TickwrenPreset>";
     };
     writeFile (0, "b.twpreset", doc ("groove", param ("density", "0.5"), " name=\"Groove 10\""));
     writeFile (0, "c.twpreset", doc ("groove", param ("density", "0.5"), " name=\"groove 9\""));
-    writeFile (0, "d.twpreset", doc ("groove", {}, " name=\"\""));                        // empty name kept
+    writeFile (0, "d.twpreset", doc ("groove", {}, " name=\"\""));                       // empty name kept
     writeFile (0, "From file name.twpreset", doc ("groove", param ("swing", "55"), {})); // no name attribute
     writeFile (0, "comma.twpreset", doc ("groove", param ("density", "0,5"), " name=\"Comma\""));
     writeFile (0, "blank.twpreset", doc ("groove", param ("density", " "), " name=\"Blank\""));
@@ -192,7 +193,7 @@ TEST_F (PresetFilesTest, PartialWriteKeepsTheOldFileAndReportsFailure)
     const auto target = juce::File (old.file);
     const auto oldText = target.loadFileAsString();
 
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
     rlimit small = saved;
@@ -200,7 +201,8 @@ TEST_F (PresetFilesTest, PartialWriteKeepsTheOldFileAndReportsFailure)
     ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
 
     juce::String error;
-    const bool ok = tw::presets::savePreset (tw::presets::makePresetFromParameters (*tree, 2, "Keep me"), target, error);
+    const bool ok =
+        tw::presets::savePreset (tw::presets::makePresetFromParameters (*tree, 2, "Keep me"), target, error);
 
     setrlimit (RLIMIT_FSIZE, &saved);
     std::signal (SIGXFSZ, previousHandler);
@@ -255,7 +257,7 @@ TEST_F (PresetFilesTest, OnlyPresetFilesDirectlyInTheKindFolderAreTrusted)
         tw::presets::Preset preset;
         preset.kind = 0;
         preset.file = c.path;
-        if (! c.trusted)
+        if (!c.trusted)
         {
             EXPECT_FALSE (tw::presets::deleteUserPresetIn (dataFolder, preset)) << c.label;
         }
@@ -299,15 +301,17 @@ TEST_F (PresetFilesTest, HostStateChildRoundTripsAndDropsForeignFiles)
     EXPECT_TRUE (fromForeign->file.isEmpty());
 
     // A factory preset keeps its flag and group.
-    auto factory = tw::presets::makePresetStateTree ([] {
-        tw::presets::Preset p;
-        p.name = "Crisp";
-        p.kind = 1;
-        p.factory = true;
-        p.group = "EQ";
-        p.values = { { "lowCut", 320 } };
-        return p;
-    }());
+    auto factory = tw::presets::makePresetStateTree (
+        []
+        {
+            tw::presets::Preset p;
+            p.name = "Crisp";
+            p.kind = 1;
+            p.factory = true;
+            p.group = "EQ";
+            p.values = { { "lowCut", 320 } };
+            return p;
+        }());
     const auto fromFactory = tw::presets::readPresetStateTreeIn (dataFolder, factory, *tree);
     ASSERT_TRUE (fromFactory.has_value());
     EXPECT_TRUE (fromFactory->factory);
@@ -320,4 +324,16 @@ TEST_F (PresetFilesTest, HostStateChildRoundTripsAndDropsForeignFiles)
                         nullptr);
     EXPECT_FALSE (tw::presets::readPresetStateTreeIn (dataFolder, broken, *tree).has_value());
     EXPECT_FALSE (tw::presets::readPresetStateTreeIn (dataFolder, juce::ValueTree(), *tree).has_value());
+}
+
+TEST (ReplaceFileSafely, BareLineFeedsBecomeCrLfAndPairsStay)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+    };
+    for (const auto& c : { Case{ "a\nb", "a\r\nb" }, Case{ "a\r\nb", "a\r\nb" }, Case{ "\n\n", "\r\n\r\n" },
+                           Case{ "a\rb", "a\rb" }, Case{ "", "" }, Case{ "x\r\n\ny", "x\r\n\r\ny" } })
+        EXPECT_EQ (tw::presets::withCrLfLineEnds (c.text), c.expected) << c.text;
 }

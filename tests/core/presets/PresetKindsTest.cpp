@@ -10,39 +10,50 @@ namespace
 {
 // The ids each kind stores, written out in their stored order.
 const std::vector<std::string> grooveIds = {
-    "style", "density", "groove", "swing", "decay", "spread", "autoMutate", "mutate", "mutateEvery", "anchor",
-    "fillEvery", "glitch", "glitchStutter", "glitchPitch", "glitchReverse", "glitchCrush", "glitchStereo",
-    "rateMode", "rateTempo", "rateNote", "drift", "pedal", "capture", "offbeatOpen", "fillAmount", "bite", "rush",
-    "pump", "smear", "noise", "choke", "grit", "opens", "openDecay", "snare", "snareDecay",
+    "style",         "density",     "groove",        "swing",       "decay",        "spread",
+    "autoMutate",    "mutate",      "mutateEvery",   "anchor",      "fillEvery",    "glitch",
+    "glitchStutter", "glitchPitch", "glitchReverse", "glitchCrush", "glitchStereo", "rateMode",
+    "rateTempo",     "rateNote",    "drift",         "pedal",       "capture",      "offbeatOpen",
+    "fillAmount",    "bite",        "rush",          "pump",        "smear",        "noise",
+    "choke",         "grit",        "opens",         "openDecay",   "snare",        "snareDecay",
 };
 
 const std::vector<std::string> fxIds = {
-    "mixPan", "eqOn", "lowCutOn", "lowCut", "lowCutSlope", "lowCutQ", "lowShelfOn", "lowShelfFreq", "lowShelfGain",
-    "lowShelfQ", "midOn", "midFreq", "midGain", "midQ", "highShelfOn", "highShelfFreq", "highShelfGain",
-    "highShelfQ", "highCutOn", "highCut", "highCutSlope", "highCutQ", "compUp", "compDown", "width", "clipOn",
-    "clipDrive", "clipCurve", "clipOut", "clipAuto", "limiterOn", "limiterCeiling", "bell2On", "bell2Freq",
-    "bell2Gain", "bell2Q", "bell3On", "bell3Freq", "bell3Gain", "bell3Q", "bell4On", "bell4Freq", "bell4Gain",
-    "bell4Q", "bell5On", "bell5Freq", "bell5Gain", "bell5Q", "bell6On", "bell6Freq", "bell6Gain", "bell6Q",
-    "bell7On", "bell7Freq", "bell7Gain", "bell7Q", "verbType", "verbSize", "verbDecay", "verbTone", "verbMix",
-    "verbDuck", "delaySync", "delayNote", "delayMs", "delayFeedback", "delayTone", "delaySat", "delayWow",
-    "delayPingPong", "delayDuck", "delayMix", "limiterMakeup", "gritOn", "smearOn", "verbOn", "delayOn",
-    "dynamicsOn", "widthOn", "verbPredelay", "verbDiffusion", "verbMod", "verbLowCut", "verbHighCut", "verbWidth",
-    "verbDuckDepth", "verbDuckRelease", "delayLowCut", "delayFlutter", "delayHighCut", "delayWidth",
-    "delayDuckDepth", "delayDuckRelease", "hfSmooth",
+    "mixPan",        "eqOn",           "lowCutOn",         "lowCut",        "lowCutSlope",   "lowCutQ",
+    "lowShelfOn",    "lowShelfFreq",   "lowShelfGain",     "lowShelfQ",     "midOn",         "midFreq",
+    "midGain",       "midQ",           "highShelfOn",      "highShelfFreq", "highShelfGain", "highShelfQ",
+    "highCutOn",     "highCut",        "highCutSlope",     "highCutQ",      "compUp",        "compDown",
+    "width",         "clipOn",         "clipDrive",        "clipCurve",     "clipOut",       "clipAuto",
+    "limiterOn",     "limiterCeiling", "bell2On",          "bell2Freq",     "bell2Gain",     "bell2Q",
+    "bell3On",       "bell3Freq",      "bell3Gain",        "bell3Q",        "bell4On",       "bell4Freq",
+    "bell4Gain",     "bell4Q",         "bell5On",          "bell5Freq",     "bell5Gain",     "bell5Q",
+    "bell6On",       "bell6Freq",      "bell6Gain",        "bell6Q",        "bell7On",       "bell7Freq",
+    "bell7Gain",     "bell7Q",         "verbType",         "verbSize",      "verbDecay",     "verbTone",
+    "verbMix",       "verbDuck",       "delaySync",        "delayNote",     "delayMs",       "delayFeedback",
+    "delayTone",     "delaySat",       "delayWow",         "delayPingPong", "delayDuck",     "delayMix",
+    "limiterMakeup", "gritOn",         "smearOn",          "verbOn",        "delayOn",       "dynamicsOn",
+    "widthOn",       "verbPredelay",   "verbDiffusion",    "verbMod",       "verbLowCut",    "verbHighCut",
+    "verbWidth",     "verbDuckDepth",  "verbDuckRelease",  "delayLowCut",   "delayFlutter",  "delayHighCut",
+    "delayWidth",    "delayDuckDepth", "delayDuckRelease", "hfSmooth",
 };
 
 const std::vector<std::string> chainIds = {
-    "eqOn", "lowCutOn", "lowCut", "lowCutSlope", "lowCutQ", "lowShelfOn", "lowShelfFreq", "lowShelfGain",
-    "lowShelfQ", "midOn", "midFreq", "midGain", "midQ", "highShelfOn", "highShelfFreq", "highShelfGain",
-    "highShelfQ", "highCutOn", "highCut", "highCutSlope", "highCutQ", "compUp", "compDown", "width", "clipOn",
-    "clipDrive", "clipCurve", "clipOut", "clipAuto", "bell2On", "bell2Freq", "bell2Gain", "bell2Q", "bell3On",
-    "bell3Freq", "bell3Gain", "bell3Q", "bell4On", "bell4Freq", "bell4Gain", "bell4Q", "bell5On", "bell5Freq",
-    "bell5Gain", "bell5Q", "bell6On", "bell6Freq", "bell6Gain", "bell6Q", "bell7On", "bell7Freq", "bell7Gain",
-    "bell7Q", "verbType", "verbSize", "verbDecay", "verbTone", "verbMix", "verbDuck", "delaySync", "delayNote",
-    "delayMs", "delayFeedback", "delayTone", "delaySat", "delayWow", "delayPingPong", "delayDuck", "delayMix",
-    "gritOn", "smearOn", "verbOn", "delayOn", "dynamicsOn", "widthOn", "verbPredelay", "verbDiffusion", "verbMod",
-    "verbLowCut", "verbHighCut", "verbWidth", "verbDuckDepth", "verbDuckRelease", "delayLowCut", "delayFlutter",
-    "delayHighCut", "delayWidth", "delayDuckDepth", "delayDuckRelease", "hfSmooth", "grit", "smear",
+    "eqOn",          "lowCutOn",     "lowCut",        "lowCutSlope",    "lowCutQ",          "lowShelfOn",
+    "lowShelfFreq",  "lowShelfGain", "lowShelfQ",     "midOn",          "midFreq",          "midGain",
+    "midQ",          "highShelfOn",  "highShelfFreq", "highShelfGain",  "highShelfQ",       "highCutOn",
+    "highCut",       "highCutSlope", "highCutQ",      "compUp",         "compDown",         "width",
+    "clipOn",        "clipDrive",    "clipCurve",     "clipOut",        "clipAuto",         "bell2On",
+    "bell2Freq",     "bell2Gain",    "bell2Q",        "bell3On",        "bell3Freq",        "bell3Gain",
+    "bell3Q",        "bell4On",      "bell4Freq",     "bell4Gain",      "bell4Q",           "bell5On",
+    "bell5Freq",     "bell5Gain",    "bell5Q",        "bell6On",        "bell6Freq",        "bell6Gain",
+    "bell6Q",        "bell7On",      "bell7Freq",     "bell7Gain",      "bell7Q",           "verbType",
+    "verbSize",      "verbDecay",    "verbTone",      "verbMix",        "verbDuck",         "delaySync",
+    "delayNote",     "delayMs",      "delayFeedback", "delayTone",      "delaySat",         "delayWow",
+    "delayPingPong", "delayDuck",    "delayMix",      "gritOn",         "smearOn",          "verbOn",
+    "delayOn",       "dynamicsOn",   "widthOn",       "verbPredelay",   "verbDiffusion",    "verbMod",
+    "verbLowCut",    "verbHighCut",  "verbWidth",     "verbDuckDepth",  "verbDuckRelease",  "delayLowCut",
+    "delayFlutter",  "delayHighCut", "delayWidth",    "delayDuckDepth", "delayDuckRelease", "hfSmooth",
+    "grit",          "smear",
 };
 
 std::vector<std::string> toVector (const juce::StringArray& ids)
@@ -64,8 +75,8 @@ TEST (PresetKinds, KeysAndLabelsWithAnyOtherKindReadingAsEverything)
         const char* key;
         const char* label;
     };
-    for (const auto& c : { Case { 0, "groove", "Groove" }, Case { 1, "fx", "FX" }, Case { 2, "everything", "Everything" },
-                           Case { 5, "everything", "Everything" }, Case { -1, "everything", "Everything" } })
+    for (const auto& c : { Case{ 0, "groove", "Groove" }, Case{ 1, "fx", "FX" }, Case{ 2, "everything", "Everything" },
+                           Case{ 5, "everything", "Everything" }, Case{ -1, "everything", "Everything" } })
     {
         EXPECT_EQ (tw::presets::getKindKey (c.kind), c.key) << c.kind;
         EXPECT_EQ (tw::presets::getKindLabel (c.kind), c.label) << c.kind;

@@ -8,8 +8,8 @@ using PresetXmlTest = PresetFixture;
 
 juce::String presetText (const char* kind, const juce::String& params, const char* name = "n")
 {
-    return juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TickwrenPreset version=\"1\" kind=\"") + kind
-           + "\" name=\"" + name + "\">" + params + "</TickwrenPreset>";
+    return juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TickwrenPreset version=\"1\" kind=\"") + kind +
+           "\" name=\"" + name + "\">" + params + "</TickwrenPreset>";
 }
 } // namespace
 
@@ -20,9 +20,8 @@ TEST (PresetXml, ValuesAreWrittenWithSixDecimals)
         float value;
         const char* text;
     };
-    for (const auto& c : { Case { 3.0f, "3.000000" }, Case { 0.62f, "0.620000" }, Case { -0.3f, "-0.300000" },
-                           Case { 20000.0f, "20000.000000" }, Case { 0.0f, "0.000000" },
-                           Case { 1.0e-7f, "0.000000" } })
+    for (const auto& c : { Case{ 3.0f, "3.000000" }, Case{ 0.62f, "0.620000" }, Case{ -0.3f, "-0.300000" },
+                           Case{ 20000.0f, "20000.000000" }, Case{ 0.0f, "0.000000" }, Case{ 1.0e-7f, "0.000000" } })
         EXPECT_EQ (tw::presets::formatPresetValue (c.value), c.text) << c.value;
 }
 
@@ -51,10 +50,10 @@ TEST (PresetXml, NonFiniteAndNonNumericTextsAreMissingValues)
         bool ok;
         float value;
     };
-    for (const auto& c : { Case { "0.5", true, 0.5f }, Case { "-1e2", true, -100.0f }, Case { "+3", true, 3.0f },
-                           Case { "0,5", false, 0 }, Case { "", false, 0 }, Case { "abc", false, 0 },
-                           Case { "nan", false, 0 }, Case { "1e999", false, 0 }, Case { "1e39", false, 0 },
-                           Case { "-1e39", false, 0 } })
+    for (const auto& c :
+         { Case{ "0.5", true, 0.5f }, Case{ "-1e2", true, -100.0f }, Case{ "+3", true, 3.0f }, Case{ "0,5", false, 0 },
+           Case{ "", false, 0 }, Case{ "abc", false, 0 }, Case{ "nan", false, 0 }, Case{ "1e999", false, 0 },
+           Case{ "1e39", false, 0 }, Case{ "-1e39", false, 0 } })
     {
         float value = 0.0f;
         EXPECT_EQ (tw::presets::readPresetValue (c.text, value), c.ok) << c.text;
@@ -104,10 +103,10 @@ TEST_F (PresetXmlTest, ParseRefusesBadTextsWithTheirMessages)
 
 TEST_F (PresetXmlTest, ParseAcceptsBordersUnknownIdsAndAnyTagCase)
 {
-    const auto text = juce::String ("<tickwrenpreset kind=\"everything\" name=\"Edge\" extra=\"x\">")
-                      + "<Param id=\"density\" value=\" 1.00005 \"/>" + "<PARAM id=\"futureKnob\" value=\"1e5\"/>"
-                      + "<Other id=\"width\" value=\"junk\"/>" + "<param id=\"swing\" value=\"55\"/>"
-                      + "</tickwrenpreset>";
+    const auto text = juce::String ("<tickwrenpreset kind=\"everything\" name=\"Edge\" extra=\"x\">") +
+                      "<Param id=\"density\" value=\" 1.00005 \"/>" + "<PARAM id=\"futureKnob\" value=\"1e5\"/>" +
+                      "<Other id=\"width\" value=\"junk\"/>" + "<param id=\"swing\" value=\"55\"/>" +
+                      "</tickwrenpreset>";
     juce::String error;
     const auto preset = tw::presets::parsePreset (text, *tree, error);
     ASSERT_TRUE (preset.has_value()) << error;

@@ -79,7 +79,7 @@ public:
         {
             juce::AudioBuffer<float> audio (1, 64);
             for (int f = 0; f < 64; ++f)
-                audio.setSample (0, f, 0.01f * (float) (i + 1));
+                audio.setSample (0, f, 0.01f * (float)(i + 1));
             pool->addSample ("s" + juce::String (i), "test", std::move (audio), 44100.0, false);
         }
         pool->rebuildViews();
@@ -108,7 +108,7 @@ public:
 struct UndoRig
 {
     FakeUndoTarget target;
-    tw::core::UndoHistory history { target };
+    tw::core::UndoHistory history{ target };
 
     UndoRig() { history.track(); } // the baseline tick
 

@@ -1,0 +1,144 @@
+// CPU cost of the whole instrument and of the effect chain, as seconds of CPU
+// per second of 48 kHz stereo audio ("cpuShare": 0.02 is 2 % of one core) and
+// as a ratio to a reference measured in the same run ("xBiquad": an 8-section
+// double-precision biquad cascade per channel over the same audio).
+//
+// Targets: the whole chain with all eight blocks, the smoother and the limiter
+// at most 2 % of one core; the whole instrument (player, voices, chain) at most
+// 3 % at 128-frame blocks.
+
+#include "core/TickwrenAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+/** Eight cascaded biquads per channel in double precision: the reference. */
+struct BiquadCascade
+{
+    struct Section
+    {
+        double b0 = 0.2, b1 = 0.4, b2 = 0.2, a1 = -0.3, a2 = 0.1, z1 = 0.0, z2 = 0.0;
+    };
+    std::array<std::array<Section, 8>, 2> sections {};
+
+    void process (float* left, float* right, int n) noexcept
+    {
+        float* channels[2] = { left, right };
+        for (int c = 0; c < 2; ++c)
+            for (auto& s : sections[(size_t) c])
+                for (int i = 0; i < n; ++i)
+                {
+                    const double x = channels[c][i];
+                    const double y = s.b0 * x + s.z1;
+                    s.z1 = s.b1 * x - s.a1 * y + s.z2;
+                    s.z2 = s.b2 * x - s.a2 * y;
+                    channels[c][i] = (float) y;
+                }
+    }
+};
+
+/** Seconds of CPU per second of audio for the reference at this block size. */
+double referenceShare (int blockSize)
+{
+    BiquadCascade cascade;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    const int blocks = (int) (rate * 2.0) / blockSize;
+    const auto start = std::chrono::steady_clock::now();
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (c, i, std::sin ((float) (b * blockSize + i) * 0.01f));
+        cascade.process (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
+    }
+    benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    return seconds / ((double) blocks * blockSize / rate);
+}
+
+void setPlain (TickwrenAudioProcessor& p, const char* id, float value)
+{
+    if (auto* parameter = p.getParameterTree().getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+/** Every effect block on at a heavy setting. */
+void switchEverythingOn (TickwrenAudioProcessor& p)
+{
+    for (const char* id : { "gritOn", "smearOn", "verbOn", "delayOn", "eqOn", "dynamicsOn", "widthOn", "clipOn",
+                            "clipHq", "limiterOn", "lowCutOn", "highCutOn", "bell2On", "bell3On", "smoothBand",
+                            "smoothAttack", "smoothResonance" })
+        setPlain (p, id, 1.0f);
+    setPlain (p, "grit", 0.6f);
+    setPlain (p, "smear", 0.6f);
+    setPlain (p, "verbMix", 0.4f);
+    setPlain (p, "delayMix", 0.4f);
+    setPlain (p, "compUp", 0.5f);
+    setPlain (p, "compDown", 0.5f);
+    setPlain (p, "width", 1.5f);
+    setPlain (p, "clipDrive", 12.0f);
+    setPlain (p, "hfSmooth", 0.5f);
+    setPlain (p, "midGain", 6.0f);
+}
+
+struct Playhead : juce::AudioPlayHead
+{
+    double ppq = 0.0;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (true);
+        info.setPpqPosition (ppq);
+        return info;
+    }
+};
+
+void runInstrument (benchmark::State& state, bool effectsOn)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const int blockSize = (int) state.range (0);
+    TickwrenAudioProcessor processor;
+    Playhead head;
+    processor.setPlayHead (&head);
+    if (effectsOn)
+        switchEverythingOn (processor);
+    setPlain (processor, "density", 1.0f);
+    setPlain (processor, "snare", 0.8f);
+    setPlain (processor, "glitch", 0.5f);
+    processor.prepareToPlay (rate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        head.ppq += blockSize * 120.0 / (60.0 * rate);
+        frames += blockSize;
+    }
+
+    const double seconds = state.iterations() > 0 ? 1.0 : 0.0;
+    juce::ignoreUnused (seconds);
+    state.counters["cpuShare"] = benchmark::Counter ((double) frames / rate,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["refShare"] = referenceShare (blockSize);
+    processor.releaseResources();
+}
+
+void wholeInstrument (benchmark::State& state) { runInstrument (state, true); }
+void instrumentWithoutEffects (benchmark::State& state) { runInstrument (state, false); }
+} // namespace
+
+BENCHMARK (wholeInstrument)->Arg (64)->Arg (128)->Arg (512)->Arg (2048)->Unit (benchmark::kMicrosecond);
+BENCHMARK (instrumentWithoutEffects)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
