@@ -4,6 +4,10 @@
 
 #include "core/TickwrenAudioProcessor.h"
 
+#include "core/StepList.h"
+#include "pattern/memory/GeneStream.h"
+#include "pattern/memory/PatternTrees.h"
+
 #include <cmath>
 
 namespace
@@ -100,6 +104,64 @@ void TickwrenAudioProcessor::setStateInformation (const void* data, int sizeInBy
     parameters.replaceState (prepared);
 }
 
-void TickwrenAudioProcessor::appendStoreChildren (juce::ValueTree&) {}
+void TickwrenAudioProcessor::appendStoreChildren (juce::ValueTree& state)
+{
+    if (capture.valid)
+    {
+        juce::ValueTree child ("Capture");
+        tw::core::writeCaptureDetails (capture, child);
+        child.setProperty ("hit", tw::core::writeStepList (capture.hit), nullptr);
+        child.setProperty ("accent", tw::core::writeStepList (capture.accent), nullptr);
+        child.setProperty ("ghost", tw::core::writeStepList (capture.ghost), nullptr);
+        child.setProperty ("open", tw::core::writeStepList (capture.open), nullptr);
+        state.appendChild (child, nullptr);
+    }
 
-void TickwrenAudioProcessor::restoreStoreChildren (const juce::ValueTree&) {}
+    juce::ValueTree genes ("Genes");
+    genes.setProperty ("data", tw::core::writeGeneStream (getPattern()), nullptr);
+    state.appendChild (genes, nullptr);
+
+    state.appendChild (tw::core::writePatternsTree (slots, sequence), nullptr);
+}
+
+void TickwrenAudioProcessor::restoreStoreChildren (const juce::ValueTree& state)
+{
+    restoreCapture (state.getChildWithName ("Capture"));
+
+    if (const auto genes = state.getChildWithName ("Genes"); genes.isValid())
+    {
+        Pattern restored;
+        if (tw::core::readGeneStream (genes.getProperty ("data").toString(), restored))
+        {
+            setPattern (restored);
+            history.clear();
+            history.push (restored);
+        }
+    }
+
+    tw::core::readPatternsTree (slots, sequence, state.getChildWithName ("Patterns"), getDefaultPatternValues());
+    publishSlots();
+    status.currentSlot.store (-1);
+}
+
+void TickwrenAudioProcessor::restoreCapture (const juce::ValueTree& child)
+{
+    capture.reset();
+    if (child.isValid())
+    {
+        float hit[32], accent[32], ghost[32], open[32];
+        const bool valid = tw::core::readStepList (child, "hit", hit) && tw::core::readStepList (child, "accent", accent)
+                           && tw::core::readStepList (child, "ghost", ghost)
+                           && tw::core::readStepList (child, "open", open);
+        if (valid)
+        {
+            std::copy (std::begin (hit), std::end (hit), std::begin (capture.hit));
+            std::copy (std::begin (accent), std::end (accent), std::begin (capture.accent));
+            std::copy (std::begin (ghost), std::end (ghost), std::begin (capture.ghost));
+            std::copy (std::begin (open), std::end (open), std::begin (capture.open));
+            capture.valid = true;
+            tw::core::readCaptureDetails (child, capture);
+        }
+    }
+    publishCapture();
+}

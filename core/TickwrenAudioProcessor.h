@@ -192,6 +192,7 @@ private:
     // host state children written and read by the stores
     void appendStoreChildren (juce::ValueTree& state);
     void restoreStoreChildren (const juce::ValueTree& state);
+    void restoreCapture (const juce::ValueTree& child);
 
     // timer steps
     void serveControlRequests();

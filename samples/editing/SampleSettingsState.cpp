@@ -37,8 +37,9 @@ bool flagOr (const juce::ValueTree& tree, const juce::Identifier& id, bool fallb
     if (value == nullptr || value->isVoid() || value->isUndefined())
         return fallback;
 
-    // A NaN would read as true: count it as missing like any non-finite number.
-    if ((value->isDouble() || value->isInt() || value->isInt64()) && ! std::isfinite ((double) *value))
+    // A NaN would read as true: count it as missing like any non-finite number,
+    // also when it arrives as text (as it does after the XML round trip).
+    if ((value->isDouble() || value->isString()) && ! std::isfinite ((double) *value))
         return fallback;
 
     return (bool) *value;

@@ -152,3 +152,65 @@ TEST_F (ProcessorState, AParameterMissingFromTheStateKeepsItsValueThroughTheNext
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_NEAR (other->getParameterTree().getRawParameterValue ("density")->load(), 0.9f, 1e-6);
 }
+
+TEST_F (ProcessorState, PatternSlotsAndSequenceTravelWithTheState)
+{
+    processor->rollPattern();
+    processor->saveSlot (4);
+    Sequence seq;
+    seq.count = 2;
+    seq.entries[0] = { 4, 4 };
+    seq.entries[1] = { 4, 8 };
+    processor->setSequence (seq);
+    const auto saved = save();
+
+    auto other = std::make_unique<TickwrenAudioProcessor>();
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (Pattern::equals (other->getPattern(), processor->getPattern()));
+    EXPECT_TRUE (other->getSlot (4).used);
+    EXPECT_EQ (other->getSlot (4).name, "Pattern 5");
+    EXPECT_TRUE (Pattern::equals (other->getSlot (4).pattern, processor->getPattern()));
+    EXPECT_EQ (other->getSequence().count, 2);
+    EXPECT_EQ (other->getSequence().entries[1].bars, 8);
+    EXPECT_EQ (other->getHistoryPositionText(), "pattern 1 of 1");
+}
+
+TEST_F (ProcessorState, AStateWithoutGenesLeavesThePatternAndItsHistory)
+{
+    processor->rollPattern();
+    processor->rollPattern();
+    const auto before = processor->getPattern();
+    const auto historyText = processor->getHistoryPositionText();
+    restore (wrap ("<Tickwren/>"));
+    EXPECT_TRUE (Pattern::equals (processor->getPattern(), before));
+    EXPECT_EQ (processor->getHistoryPositionText(), historyText);
+    EXPECT_FALSE (processor->getSlot (0).used) << "no Patterns child: every slot ends empty";
+}
+
+TEST_F (ProcessorState, ACaptureNeedsAllFourStepListsOf32Values)
+{
+    juce::String full, short31;
+    for (int i = 0; i < 32; ++i)
+    {
+        full << (i > 0 ? " " : "") << "0.5000";
+        if (i < 31)
+            short31 << (i > 0 ? " " : "") << "0.5000";
+    }
+    const auto withLists = [] (const juce::String& hit, const juce::String& rest) {
+        return "<Tickwren><Capture name=\"loop\" bars=\"2\" bpm=\"96\" hits=\"20\" hit=\"" + hit + "\" accent=\"" + rest
+               + "\" ghost=\"" + rest + "\" open=\"" + rest + "\"/></Tickwren>";
+    };
+
+    restore (wrap (withLists (full, full)));
+    EXPECT_TRUE (processor->getCapture().valid);
+    EXPECT_EQ (processor->getCapture().bars, 2);
+    EXPECT_EQ (processor->getCapture().name, "loop");
+    EXPECT_FLOAT_EQ (processor->getCapture().hit[7], 0.5f);
+
+    const auto saved = savedXml();
+    EXPECT_TRUE (saved.contains ("hit=\"" + full + "\"")) << "four decimals, single blanks";
+
+    restore (wrap (withLists (short31, full)));
+    EXPECT_FALSE (processor->getCapture().valid);
+    EXPECT_TRUE (processor->getCapture().name.isEmpty());
+}

@@ -6,6 +6,7 @@
 
 #include "samples/SampleDspTestSignals.h"
 #include "samples/editing/PitchFollowRender.h"
+#include "samples/PitchShift.h"
 #include "samples/editing/PitchRender.h"
 
 #include <gtest/gtest.h>
@@ -151,20 +152,42 @@ TEST (PitchFollow, ARenderIsDueOnlyWhenThePoolHoldsSomethingElse)
     EXPECT_TRUE (pitchRenderDue (*pool, wanted (5.0f, 0.0f, { true, false }))) << "back to Tape clears the render";
 }
 
+/** Where the "Bright" algorithm puts a partial at `hz` for an upward shift of
+    `octaves`: low partials move up by about the shift, the top stays. */
+double brightTargetHz (double hz, double octaves)
+{
+    const double w0 = 2.0 * sampledsp_test::pi / 2048.0;
+    const double w = 2.0 * sampledsp_test::pi * hz / rate;
+    const double z = std::log2 (w / w0) / 10.0;
+    const double g = std::min (octaves / 10.0, 0.95);
+    const double moved = z + g * (1.0 - z);
+    return std::exp2 (10.0 * moved) * w0 * rate / (2.0 * sampledsp_test::pi);
+}
+
 TEST (PitchFollow, TwelveSemitonesMoveASineAndKeepItsLength)
 {
-    // Algorithms that transpose double the frequency; the frequency shifter moves
-    // every partial by (2 - 1) x 6000 Hz instead.
+    // A sine on a bin of the 256-frame analysis (rate / 64) so that every
+    // algorithm moves it cleanly. Transposing algorithms double it; "Bright"
+    // moves it by its own curve; the frequency shifter adds (2 - 1) x 6000 Hz.
+    // Noise resynthesis draws new phases every hop, which spreads the partial
+    // over the width of one analysis bin.
+    const double hz = rate / 64.0;
+    const double binWidth = rate / 256.0;
     const struct
     {
         int mode;
-        double expectedHz;
-    } cases[] = { { 1, 2000.0 }, { 2, 2000.0 }, { 3, 2000.0 }, { 4, 2000.0 }, { 5, 7000.0 }, { 6, 2000.0 } };
+        double expectedHz, toleranceHz;
+    } cases[] = { { 1, 2.0 * hz, 0.03 * 2.0 * hz },
+                  { 2, brightTargetHz (hz, 1.0), 0.03 * brightTargetHz (hz, 1.0) },
+                  { 3, 2.0 * hz, 0.03 * 2.0 * hz },
+                  { 4, 2.0 * hz, 0.03 * 2.0 * hz },
+                  { 5, hz + 6000.0, 0.03 * (hz + 6000.0) },
+                  { 6, 2.0 * hz, binWidth } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.mode);
-        auto pool = sinePool (3);
+        auto pool = sinePool (3, 22050, hz);
         renderPitched (*pool, 12.0f, c.mode, { true, false, true }, nullptr, 2);
         pool->rebuildViews();
 
@@ -175,10 +198,16 @@ TEST (PitchFollow, TwelveSemitonesMoveASineAndKeepItsLength)
         {
             const auto& s = *pool->samples[(size_t) i];
             ASSERT_EQ (s.pitched.getNumSamples(), s.processed.getNumSamples()) << "the render keeps the length";
-            const double hz = sampledsp_test::dominantFrequency (channelOf (s.pitched), 8000, 4096, rate, 500.0, 9000.0);
-            EXPECT_NEAR (hz, c.expectedHz, 0.03 * c.expectedHz);
+            const auto pitched = channelOf (s.pitched);
+            const double found = sampledsp_test::dominantFrequency (pitched, 8000, 4096, rate, 300.0, 9000.0);
+            EXPECT_NEAR (found, c.expectedHz, c.toleranceHz);
             EXPECT_EQ (pool->views[(size_t) i].data, s.pitched.getReadPointer (0));
             EXPECT_EQ (pool->views[(size_t) i].renderedSemis, 12.0f);
+
+            // Each sample gets exactly what the shifter makes of it at its own rate.
+            std::vector<float> direct;
+            pitchShift (s.processed.getReadPointer (0), s.processed.getNumSamples(), 12.0f, c.mode, direct, rate);
+            EXPECT_EQ (pitched, direct);
         }
 
         // The open hat does not follow: it plays its processed audio, transposed by the voices.
