@@ -5,6 +5,7 @@
 #include "core/TickwrenAudioProcessor.h"
 
 #include "core/StepList.h"
+#include "core/presets/PresetState.h"
 #include "pattern/memory/GeneStream.h"
 #include "pattern/memory/PatternTrees.h"
 
@@ -106,6 +107,9 @@ void TickwrenAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
 void TickwrenAudioProcessor::appendStoreChildren (juce::ValueTree& state)
 {
+    if (loadedPreset.has_value())
+        state.appendChild (tw::presets::makePresetStateTree (*loadedPreset), nullptr);
+
     if (capture.valid)
     {
         juce::ValueTree child ("Capture");
@@ -126,6 +130,10 @@ void TickwrenAudioProcessor::appendStoreChildren (juce::ValueTree& state)
 
 void TickwrenAudioProcessor::restoreStoreChildren (const juce::ValueTree& state)
 {
+    loadedPreset.reset();
+    if (const auto child = state.getChildWithName ("Preset"); child.isValid())
+        loadedPreset = tw::presets::readPresetStateTree (child, parameters);
+
     restoreCapture (state.getChildWithName ("Capture"));
 
     if (const auto genes = state.getChildWithName ("Genes"); genes.isValid())

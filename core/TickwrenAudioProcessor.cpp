@@ -138,6 +138,8 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
     pools.forgetAudioPool();
     sampleMapCell.resetSeenVersion();
     patternCell.resetSeenVersion();
+    slotBankCell.resetSeenVersion();
+    recallValuesActive = false;
     lastSmootherFlags = 0;
 
     player.mutateState = tw::core::initialRandomState (wallClockMilliseconds() | 1u, 0);

@@ -8,6 +8,7 @@
 #include "core/ParameterTable.h"
 #include "core/PoolExchange.h"
 #include "core/UiSettings.h"
+#include "core/presets/Preset.h"
 #include "fx/FxOrder.h"
 #include "pattern/CaptureSteps.h"
 #include "pattern/capture/Capture.h"
@@ -32,6 +33,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** The one object per plug-in instance. The host's wrapper drives it from the
@@ -119,6 +121,14 @@ public:
     void releaseSequenceHold();
     void stampUserEdit();
     void previewSample (int poolIndex);
+
+    // ---- sound presets and fx-chain presets (message thread) --------------------------
+    /** Applies a sound preset and remembers it as the loaded one; returns the
+        apply report (empty when every id was known). */
+    juce::String loadPreset (const tw::presets::Preset& preset);
+    const std::optional<tw::presets::Preset>& getLoadedPreset() const noexcept { return loadedPreset; }
+    void applyFxChain (const juce::ValueTree& chain);
+    bool saveFxChain (const juce::String& name, juce::String& errorText);
 
     // ---- captured groove (message thread) ----------------------------------------
     const Capture& getCapture() const noexcept { return capture; }
@@ -250,6 +260,7 @@ private:
     tw::core::PatternHistory history;
     tw::core::HandoverCell<SlotBank> slotBankCell;
 
+    std::optional<tw::presets::Preset> loadedPreset;
     Capture capture;
     tw::core::HandoverCell<CaptureSteps> captureCell;
     CaptureSteps audioCapture;

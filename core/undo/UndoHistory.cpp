@@ -10,9 +10,9 @@ UndoEntry UndoHistory::makeEntry()
 {
     UndoEntry entry;
     target.readTrackedValues (entry.values);
-    entry.pattern = target.readPattern();
+    entry.pattern = target.getPattern();
     entry.poolBackup = currentPoolBackup;
-    entry.fxOrder = target.readFxOrderWord();
+    entry.fxOrder = target.getFxOrderWord();
     return entry;
 }
 
@@ -119,10 +119,10 @@ bool UndoHistory::redo()
 void UndoHistory::apply (const UndoEntry& entry)
 {
     target.writeTrackedValues (entry.values);
-    target.writePattern (entry.pattern);
+    target.setPattern (entry.pattern);
 
-    if (entry.fxOrder != 0 && entry.fxOrder != target.readFxOrderWord())
-        target.writeFxOrder (FxOrder::unpack (entry.fxOrder));
+    if (entry.fxOrder != 0 && entry.fxOrder != target.getFxOrderWord())
+        target.setFxOrder (FxOrder::unpack (entry.fxOrder));
 
     if (entry.poolBackup != nullptr && entry.poolBackup != currentPoolBackup)
     {
@@ -149,7 +149,7 @@ void UndoHistory::backUpPool()
     if (currentPoolBackup == nullptr)
     {
         auto backup = std::make_shared<PoolBackup>();
-        const SamplePool* live = target.getCurrentPool();
+        const SamplePool* live = target.getPool();
 
         // The built-in kit is resynthesized on restore, so it needs no copy.
         if (live != nullptr && !live->builtIn)
@@ -187,7 +187,7 @@ void UndoHistory::restorePool (const PoolBackup& backup)
 {
     target.cancelProcessedAudioRefresh();
 
-    const SamplePool* live = target.getCurrentPool();
+    const SamplePool* live = target.getPool();
 
     if (backup.pool != nullptr)
     {

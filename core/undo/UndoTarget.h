@@ -14,7 +14,8 @@ namespace tw::core
 /** What the undo history needs of the object whose state it tracks (the
     processor). Kept this small so the history's timing and pool bookkeeping
     can be driven by a plain fake with its own clock. Every call comes on the
-    message thread. */
+    message thread. Where the processor already has an operation, the name
+    and signature here are the same, so that operation serves as it is. */
 class UndoTarget
 {
 public:
@@ -30,21 +31,25 @@ public:
     virtual void writeTrackedValues (const std::vector<float>& values) = 0;
 
     /** A copy of the current pattern, taken under the pattern cell's lock. */
-    virtual Pattern readPattern() = 0;
-    virtual void writePattern (const Pattern& pattern) = 0;
+    virtual Pattern getPattern() const = 0;
+
+    /** Replaces the current pattern (under the lock, raising its version). */
+    virtual void setPattern (const Pattern& pattern) = 0;
 
     /** The packed effect order word. */
-    virtual std::int32_t readFxOrderWord() = 0;
-    virtual void writeFxOrder (const FxOrder& order) = 0;
+    virtual std::int32_t getFxOrderWord() const = 0;
+
+    /** Sets the effect order (a valid one; the history unpacks it first). */
+    virtual void setFxOrder (const FxOrder& order) = 0;
 
     // ---- the sample pool -----------------------------------------------------------
     /** The installed pool (may be null only before the first install). */
-    virtual const SamplePool* getCurrentPool() = 0;
+    virtual const SamplePool* getPool() const = 0;
 
     /** Raised by every install, so a clone can tell whether it still matches. */
-    virtual int getPoolGeneration() = 0;
+    virtual int getPoolGeneration() const = 0;
 
-    virtual const std::vector<SampleSettings>& getSampleSettings() = 0;
+    virtual const std::vector<SampleSettings>& getSampleSettings() const = 0;
     virtual void setSampleSettings (const std::vector<SampleSettings>& settings) = 0;
 
     /** Drops a processed-audio refresh that was waiting for the settings to rest. */
@@ -60,15 +65,15 @@ public:
 
     // ---- who changes things, and when ---------------------------------------------------
     /** Left, right or middle mouse button down anywhere. */
-    virtual bool isMouseButtonHeld() = 0;
+    virtual bool isMouseButtonHeld() const = 0;
 
     /** Millisecond counter of the last user edit; 0 when there was none. */
-    virtual std::uint32_t getLastUserEditTime() = 0;
+    virtual std::uint32_t getLastUserEditTime() const = 0;
 
     /** Records now as the time of the last user edit. */
     virtual void stampUserEdit() = 0;
 
     /** The millisecond counter (wraps; compare by unsigned difference). */
-    virtual std::uint32_t getMillisecondCounter() = 0;
+    virtual std::uint32_t getMillisecondCounter() const = 0;
 };
 } // namespace tw::core

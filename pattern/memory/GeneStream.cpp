@@ -15,7 +15,9 @@ namespace
 // damaged size prefix from asking for gigabytes.
 constexpr int maxDeclaredBytes = 1 << 16;
 
-// Highest gene value a stream may give: genes are dice in [0, 1).
+// Genes are dice in [0, 1). A stored 1 or more reads as 0.99999; a value below
+// 1 is kept exactly, so that every rolled gene (up to 1 - 2^-24) survives a
+// save and restore unchanged and saving the restored state gives the same text.
 constexpr float maxGene = 0.99999f;
 
 void putUint32 (std::uint8_t* at, std::uint32_t value) noexcept
@@ -60,7 +62,9 @@ float getFloat (const std::uint8_t* at) noexcept
 float readGeneValue (const std::uint8_t* at) noexcept
 {
     const float value = getFloat (at);
-    return std::isfinite (value) ? std::clamp (value, 0.0f, maxGene) : 0.0f;
+    if (! std::isfinite (value) || value <= 0.0f)
+        return 0.0f;
+    return value < 1.0f ? value : maxGene;
 }
 
 /** Checks the text the way JUCE's decoder will read it: a decimal byte count,

@@ -14,13 +14,8 @@ class PitchRenderJob final : public juce::ThreadPoolJob
 public:
     PitchRenderJob (std::shared_ptr<PitchFollowRender::Shared> sharedState, std::unique_ptr<SamplePool> poolToRender,
                     float semisToRender, int modeToRender, std::vector<bool> followFlags, int extraThreadCount)
-        : juce::ThreadPoolJob ("pitch follow"),
-          shared (std::move (sharedState)),
-          clone (std::move (poolToRender)),
-          semis (semisToRender),
-          mode (modeToRender),
-          follows (std::move (followFlags)),
-          extraThreads (extraThreadCount)
+        : juce::ThreadPoolJob ("pitch follow"), shared (std::move (sharedState)), clone (std::move (poolToRender)),
+          semis (semisToRender), mode (modeToRender), follows (std::move (followFlags)), extraThreads (extraThreadCount)
     {
     }
 
@@ -75,7 +70,7 @@ bool PitchFollowRender::isFinished() const noexcept
 
 std::unique_ptr<SamplePool> PitchFollowRender::collect (int poolGeneration)
 {
-    if (! isFinished())
+    if (!isFinished())
         return nullptr;
 
     running = false;
@@ -105,7 +100,7 @@ void PitchFollowRender::poll (const SamplePool* current, int poolGeneration, con
         return;
     }
 
-    if (current == nullptr || ! pitchRenderDue (*current, wanted) || nowMs - seenTime < restMs)
+    if (current == nullptr || !pitchRenderDue (*current, wanted) || nowMs - seenTime < restMs)
         return;
 
     jobGeneration = poolGeneration;

@@ -25,8 +25,7 @@ public:
     static constexpr uint32_t restMs = 60;
 
     /** `logicalProcessors` decides how many extra render threads a job starts. */
-    explicit PitchFollowRender (juce::ThreadPool& workers,
-                                int logicalProcessors = juce::SystemStats::getNumCpus());
+    explicit PitchFollowRender (juce::ThreadPool& workers, int logicalProcessors = juce::SystemStats::getNumCpus());
 
     /** Cancels a running render. The job keeps what it works on alive itself, so
         it may finish after this object is gone; the owner empties the worker
@@ -57,8 +56,8 @@ public:
         job so that neither outlives what it touches. */
     struct Shared
     {
-        std::atomic<bool> cancel { false };
-        std::atomic<bool> done { false };
+        std::atomic<bool> cancel{ false };
+        std::atomic<bool> done{ false };
         std::unique_ptr<SamplePool> result; // written by the job before `done`, read after it
     };
 

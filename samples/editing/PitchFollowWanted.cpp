@@ -14,18 +14,18 @@ PitchFollowWanted wantedPitchFollow (const PitchFollowInputs& inputs, const std:
     if (std::isfinite (inputs.pitchMode))
     {
         const long mode = std::lround (inputs.pitchMode);
-        wanted.mode = mode >= 0 && mode < numPitchAlgorithms ? (int) mode : 0;
+        wanted.mode = mode >= 0 && mode < numPitchAlgorithms ? (int)mode : 0;
     }
 
     if (std::isfinite (inputs.pitch))
-        wanted.pitch = (float) (std::round ((double) inputs.pitch * 100.0) / 100.0);
+        wanted.pitch = (float)(std::round ((double)inputs.pitch * 100.0) / 100.0);
 
     wanted.semis = wanted.mode != 0 ? wanted.pitch : 0.0f;
 
     const bool openFollows = inputs.openFollowsPitch > 0.5f;
     const bool snareFollows = inputs.snareFollowsPitch > 0.5f;
 
-    wanted.follows.assign ((size_t) std::max (0, poolSize), true);
+    wanted.follows.assign ((size_t)std::max (0, poolSize), true);
 
     for (size_t i = 0; i < wanted.follows.size() && i < settings.size(); ++i)
     {

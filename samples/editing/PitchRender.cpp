@@ -28,18 +28,18 @@ void renderPitchedWorker (SamplePool& pool, std::atomic<int>& next, const Render
         if (index >= pool.size())
             return;
 
-        auto& sample = *pool.samples[(size_t) index];
+        auto& sample = *pool.samples[(size_t)index];
         sample.pitched.setSize (0, 0);
 
         const auto& processed = sample.processed;
-        if (pool.semis == 0.0f || ! pool.followsPitch (index) || processed.getNumChannels() < 1
-            || processed.getNumSamples() < 1)
+        if (pool.semis == 0.0f || !pool.followsPitch (index) || processed.getNumChannels() < 1 ||
+            processed.getNumSamples() < 1)
             continue;
 
         const int frames = processed.getNumSamples();
-        pitchShift (processed.getReadPointer (0), frames, pool.semis, (int) pool.pitchMode, scratch, sample.rate);
+        pitchShift (processed.getReadPointer (0), frames, pool.semis, (int)pool.pitchMode, scratch, sample.rate);
 
-        if ((int) scratch.size() != frames)
+        if ((int)scratch.size() != frames)
             continue; // the shifter always keeps the length; anything else would not play
 
         sample.pitched.setSize (1, frames);
@@ -54,11 +54,11 @@ void renderPitched (SamplePool& pool, float semis, int mode, const std::vector<b
     pool.pitchMode = mode;
     pool.follows = follows;
 
-    std::atomic<int> next { 0 };
+    std::atomic<int> next{ 0 };
     const int wanted = std::clamp (std::min (extraThreads, pool.size() - 1), 0, maxPitchRenderExtraThreads);
 
     std::vector<std::thread> helpers;
-    helpers.reserve ((size_t) wanted);
+    helpers.reserve ((size_t)wanted);
 
     for (int i = 0; i < wanted; ++i)
     {

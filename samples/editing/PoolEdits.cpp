@@ -18,7 +18,7 @@ SampleSection comparedSection (SampleSection section) noexcept
 
 SampleSettings settingsAt (const std::vector<SampleSettings>& settings, int index)
 {
-    return index >= 0 && index < (int) settings.size() ? settings[(size_t) index] : SampleSettings {};
+    return index >= 0 && index < (int)settings.size() ? settings[(size_t)index] : SampleSettings{};
 }
 
 /** Replacing sections: keeps the old samples of every section no new file lands
@@ -26,14 +26,14 @@ SampleSettings settingsAt (const std::vector<SampleSettings>& settings, int inde
 PoolEdit keepUnhitSections (const SamplePool& loaded, int oldCount, const std::vector<SampleSettings>& settings,
                             int section)
 {
-    std::array<bool, 3> hit {};
+    std::array<bool, 3> hit{};
 
     for (int i = oldCount; i < loaded.size(); ++i)
     {
-        const auto& sample = *loaded.samples[(size_t) i];
-        const SampleSection landsIn = section >= 0 ? section
-                                                   : guessSection (sample.name, sample.processedMeasure.lengthMs);
-        hit[(size_t) comparedSection (landsIn)] = true;
+        const auto& sample = *loaded.samples[(size_t)i];
+        const SampleSection landsIn =
+            section >= 0 ? section : guessSection (sample.name, sample.processedMeasure.lengthMs);
+        hit[(size_t)comparedSection (landsIn)] = true;
     }
 
     std::vector<int> kept;
@@ -43,7 +43,7 @@ PoolEdit keepUnhitSections (const SamplePool& loaded, int oldCount, const std::v
     {
         const auto old = settingsAt (settings, i);
 
-        if (! hit[(size_t) comparedSection (old.section)])
+        if (!hit[(size_t)comparedSection (old.section)])
         {
             kept.push_back (i);
             edit.settings.push_back (old);
@@ -60,7 +60,7 @@ PoolEdit keepUnhitSections (const SamplePool& loaded, int oldCount, const std::v
 
     edit.pool = subsetPool (loaded, kept);
     if (edit.pool != nullptr)
-        edit.settings.resize ((size_t) edit.pool->size());
+        edit.settings.resize ((size_t)edit.pool->size());
     return edit;
 }
 } // namespace
@@ -77,8 +77,8 @@ AddMode chooseAddMode (const SamplePool* current, bool append, bool replaceAll) 
 }
 
 PoolEdit addSampleFiles (const SamplePool* current, const std::vector<SampleSettings>& settings,
-                         const juce::StringArray& droppedPaths, juce::AudioFormatManager& formatManager,
-                         AddMode mode, int section)
+                         const juce::StringArray& droppedPaths, juce::AudioFormatManager& formatManager, AddMode mode,
+                         int section)
 {
     if (section > sectionSnares)
         section = sectionSnares;
@@ -110,11 +110,11 @@ PoolEdit addSampleFiles (const SamplePool* current, const std::vector<SampleSett
         for (int i = 0; i < oldCount; ++i)
             edit.settings.push_back (settingsAt (settings, i));
 
-        edit.settings.resize ((size_t) loaded->size());
+        edit.settings.resize ((size_t)loaded->size());
 
         // Only the new samples take the given section; kept ones keep theirs.
         if (section >= 0)
-            for (size_t i = (size_t) oldCount; i < edit.settings.size(); ++i)
+            for (size_t i = (size_t)oldCount; i < edit.settings.size(); ++i)
                 edit.settings[i].section = section;
 
         edit.pool = std::move (loaded);
@@ -134,19 +134,19 @@ PoolEdit clearedPool (bool emptyPoolAllowed)
 PoolEdit removeSamples (const SamplePool& current, const std::vector<SampleSettings>& settings,
                         const std::vector<int>& indices, bool emptyPoolAllowed)
 {
-    std::vector<bool> removed ((size_t) current.size(), false);
+    std::vector<bool> removed ((size_t)current.size(), false);
     bool any = false;
 
     for (const int index : indices)
     {
         if (index >= 0 && index < current.size())
         {
-            removed[(size_t) index] = true;
+            removed[(size_t)index] = true;
             any = true;
         }
     }
 
-    if (! any)
+    if (!any)
         return {};
 
     PoolEdit edit;
@@ -154,7 +154,7 @@ PoolEdit removeSamples (const SamplePool& current, const std::vector<SampleSetti
 
     for (int i = 0; i < current.size(); ++i)
     {
-        if (! removed[(size_t) i])
+        if (!removed[(size_t)i])
         {
             kept.push_back (i);
             edit.settings.push_back (settingsAt (settings, i));

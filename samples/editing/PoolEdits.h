@@ -45,8 +45,8 @@ AddMode chooseAddMode (const SamplePool* current, bool append, bool replaceAll) 
     When no file loads, the pool comes back null and only the messages are set,
     whatever the mode: an append of nothing would only add an undo step. */
 PoolEdit addSampleFiles (const SamplePool* current, const std::vector<SampleSettings>& settings,
-                         const juce::StringArray& droppedPaths, juce::AudioFormatManager& formatManager,
-                         AddMode mode, int section);
+                         const juce::StringArray& droppedPaths, juce::AudioFormatManager& formatManager, AddMode mode,
+                         int section);
 
 /** What clearing installs: an empty pool when empty pools are allowed, else the
     built-in kit; both with no settings. */

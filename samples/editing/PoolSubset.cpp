@@ -17,10 +17,10 @@ std::unique_ptr<SamplePool> subsetPool (const SamplePool& pool, const std::vecto
             continue;
         }
 
-        if (index != (int) i)
+        if (index != (int)i)
             inOriginalOrder = false;
 
-        result->addCopy (*pool.samples[(size_t) index]);
+        result->addCopy (*pool.samples[(size_t)index]);
     }
 
     if (result->size() == 0)

@@ -23,11 +23,11 @@ bool isPlausibleBase64Block (const juce::String& text)
         return false;
 
     const auto count = text.substring (0, dot);
-    if (! count.containsOnly ("0123456789"))
+    if (!count.containsOnly ("0123456789"))
         return false;
 
     const auto bytes = count.getLargeIntValue();
-    const auto dataChars = (juce::int64) text.length() - dot - 1;
+    const auto dataChars = (juce::int64)text.length() - dot - 1;
     return bytes > 0 && bytes <= dataChars * 6 / 8;
 }
 } // namespace
@@ -49,7 +49,7 @@ juce::String encodeSampleAudio (const juce::AudioBuffer<float>& source, double r
         stream.release(); // the writer owns the stream now and finishes it when it goes
 
         const float* channel = source.getReadPointer (0);
-        if (! writer->writeFromFloatArrays (&channel, 1, source.getNumSamples()))
+        if (!writer->writeFromFloatArrays (&channel, 1, source.getNumSamples()))
             return {};
     }
 
@@ -58,29 +58,29 @@ juce::String encodeSampleAudio (const juce::AudioBuffer<float>& source, double r
 
 bool decodeSampleAudio (const juce::String& text, juce::AudioBuffer<float>& audio, double& rate)
 {
-    if (! isPlausibleBase64Block (text))
+    if (!isPlausibleBase64Block (text))
         return false;
 
     juce::MemoryBlock bytes;
-    if (! bytes.fromBase64Encoding (text))
+    if (!bytes.fromBase64Encoding (text))
         return false;
 
     juce::FlacAudioFormat flac;
     std::unique_ptr<juce::AudioFormatReader> reader (
         flac.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
 
-    if (reader == nullptr || ! isReadableHeader (*reader))
+    if (reader == nullptr || !isReadableHeader (*reader))
         return false;
 
     // A stored hit is at most half a second before its onset and one second after
     // it; the cap comes from the header's own (bounded) rate.
-    const auto frames = (int) std::min ((juce::int64) (1.5 * reader->sampleRate) + 16, reader->lengthInSamples);
+    const auto frames = (int)std::min ((juce::int64) (1.5 * reader->sampleRate) + 16, reader->lengthInSamples);
 
     audio.setSize (1, frames);
     audio.clear();
     float* channel = audio.getWritePointer (0);
 
-    if (! reader->read (&channel, 1, 0, frames))
+    if (!reader->read (&channel, 1, 0, frames))
         return false;
 
     rate = reader->sampleRate;
@@ -98,11 +98,11 @@ juce::ValueTree saveSamplesState (const SamplePool& pool, const std::vector<Samp
     {
         tree.setProperty ("builtIn", true, nullptr);
 
-        const int count = std::min ((int) settings.size(), pool.size());
+        const int count = std::min ((int)settings.size(), pool.size());
         for (int i = 0; i < count; ++i)
         {
             juce::ValueTree child (sampleType);
-            writeSampleSettings (settings[(size_t) i], child);
+            writeSampleSettings (settings[(size_t)i], child);
             tree.appendChild (child, nullptr);
         }
 
@@ -111,7 +111,7 @@ juce::ValueTree saveSamplesState (const SamplePool& pool, const std::vector<Samp
 
     for (int i = 0; i < pool.size(); ++i)
     {
-        const auto& sample = *pool.samples[(size_t) i];
+        const auto& sample = *pool.samples[(size_t)i];
         const auto flac = encodeSampleAudio (sample.source, sample.rate);
 
         if (flac.isEmpty())
@@ -124,8 +124,8 @@ juce::ValueTree saveSamplesState (const SamplePool& pool, const std::vector<Samp
         child.setProperty ("flac", flac, nullptr);
         child.setProperty ("v", 2, nullptr);
 
-        if (i < (int) settings.size())
-            writeSampleSettings (settings[(size_t) i], child);
+        if (i < (int)settings.size())
+            writeSampleSettings (settings[(size_t)i], child);
 
         tree.appendChild (child, nullptr);
     }
@@ -137,18 +137,18 @@ std::unique_ptr<SamplePool> restoreSamplesState (const juce::ValueTree& tree, st
 {
     settings.clear();
 
-    if (! tree.isValid() || ! tree.hasType (samplesType))
+    if (!tree.isValid() || !tree.hasType (samplesType))
         return nullptr;
 
-    if ((bool) tree.getProperty ("empty", false) && tree.getNumChildren() == 0)
+    if ((bool)tree.getProperty ("empty", false) && tree.getNumChildren() == 0)
         return SamplePool::createEmpty();
 
-    if ((bool) tree.getProperty ("builtIn", false))
+    if ((bool)tree.getProperty ("builtIn", false))
     {
         auto kit = SamplePool::createBuiltInKit();
 
         for (int i = 0; i < kit->size(); ++i)
-            settings.push_back (i < tree.getNumChildren() ? readSampleSettings (tree.getChild (i)) : SampleSettings {});
+            settings.push_back (i < tree.getNumChildren() ? readSampleSettings (tree.getChild (i)) : SampleSettings{});
 
         return kit;
     }
@@ -164,7 +164,7 @@ std::unique_ptr<SamplePool> restoreSamplesState (const juce::ValueTree& tree, st
         juce::AudioBuffer<float> audio;
         double rate = 0.0;
 
-        if (! decodeSampleAudio (child.getProperty ("flac").toString(), audio, rate))
+        if (!decodeSampleAudio (child.getProperty ("flac").toString(), audio, rate))
             continue;
 
         const int before = pool->size();

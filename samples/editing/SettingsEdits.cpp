@@ -8,15 +8,14 @@ namespace
 {
 bool inRange (const std::vector<SampleSettings>& settings, int index) noexcept
 {
-    return index >= 0 && index < (int) settings.size();
+    return index >= 0 && index < (int)settings.size();
 }
 
 /** Clears a role that the section cannot hold. */
 void dropRoleNotFitting (SampleSettings& s) noexcept
 {
-    if ((s.role == roleMainOpen && s.section != sectionOpenHats)
-        || (s.role == rolePedal && s.section != sectionClosedHats)
-        || s.role == roleSnare)
+    if ((s.role == roleMainOpen && s.section != sectionOpenHats) ||
+        (s.role == rolePedal && s.section != sectionClosedHats) || s.role == roleSnare)
         s.role = roleNone;
 }
 } // namespace
@@ -24,11 +23,11 @@ void dropRoleNotFitting (SampleSettings& s) noexcept
 std::optional<std::vector<SampleSettings>> withSampleRole (const std::vector<SampleSettings>& settings, int index,
                                                            int role)
 {
-    if (! inRange (settings, index))
+    if (!inRange (settings, index))
         return std::nullopt;
 
-    role = std::clamp (role, (int) roleNone, (int) rolePedal);
-    const auto& current = settings[(size_t) index];
+    role = std::clamp (role, (int)roleNone, (int)rolePedal);
+    const auto& current = settings[(size_t)index];
 
     if (role == roleSnare)
     {
@@ -36,8 +35,8 @@ std::optional<std::vector<SampleSettings>> withSampleRole (const std::vector<Sam
             return std::nullopt;
 
         auto result = settings;
-        result[(size_t) index].section = sectionSnares;
-        result[(size_t) index].role = roleNone;
+        result[(size_t)index].section = sectionSnares;
+        result[(size_t)index].role = roleNone;
         return result;
     }
 
@@ -52,7 +51,7 @@ std::optional<std::vector<SampleSettings>> withSampleRole (const std::vector<Sam
             if (s.role == role)
                 s.role = roleNone;
 
-    auto& target = result[(size_t) index];
+    auto& target = result[(size_t)index];
     target.role = role;
     if (role == roleMainOpen)
         target.section = sectionOpenHats;
@@ -65,21 +64,22 @@ std::optional<std::vector<SampleSettings>> withSampleRole (const std::vector<Sam
 std::optional<std::vector<SampleSettings>> withSampleSection (const std::vector<SampleSettings>& settings,
                                                               const std::vector<int>& indices, int section)
 {
-    section = std::clamp (section, (int) sectionClosedHats, (int) sectionSnares);
+    section = std::clamp (section, (int)sectionClosedHats, (int)sectionSnares);
 
-    const bool anyMoves = std::any_of (indices.begin(), indices.end(), [&] (int i)
-                                       { return inRange (settings, i) && settings[(size_t) i].section != section; });
-    if (! anyMoves)
+    const bool anyMoves =
+        std::any_of (indices.begin(), indices.end(),
+                     [&] (int i) { return inRange (settings, i) && settings[(size_t)i].section != section; });
+    if (!anyMoves)
         return std::nullopt;
 
     auto result = settings;
 
     for (const int i : indices)
     {
-        if (! inRange (result, i))
+        if (!inRange (result, i))
             continue;
 
-        auto& s = result[(size_t) i];
+        auto& s = result[(size_t)i];
         s.section = section;
         dropRoleNotFitting (s);
     }
@@ -87,20 +87,21 @@ std::optional<std::vector<SampleSettings>> withSampleSection (const std::vector<
     return result;
 }
 
-std::optional<std::vector<SampleSettings>> withSampleSettings (
-    const std::vector<SampleSettings>& settings, const std::vector<std::pair<int, SampleSettings>>& edits)
+std::optional<std::vector<SampleSettings>> withSampleSettings (const std::vector<SampleSettings>& settings,
+                                                               const std::vector<std::pair<int, SampleSettings>>& edits)
 {
-    const bool anyDiffers = std::any_of (edits.begin(), edits.end(), [&] (const auto& edit)
-                                         { return inRange (settings, edit.first)
-                                                  && settings[(size_t) edit.first] != edit.second; });
-    if (! anyDiffers)
+    const bool anyDiffers =
+        std::any_of (edits.begin(), edits.end(),
+                     [&] (const auto& edit)
+                     { return inRange (settings, edit.first) && settings[(size_t)edit.first] != edit.second; });
+    if (!anyDiffers)
         return std::nullopt;
 
     auto result = settings;
 
     for (const auto& [index, edited] : edits)
         if (inRange (result, index))
-            result[(size_t) index] = edited;
+            result[(size_t)index] = edited;
 
     return result;
 }

@@ -29,6 +29,7 @@ std::optional<std::vector<SampleSettings>> withSampleSection (const std::vector<
 
 /** Stores edited records. Entries whose index lies outside the settings are
     ignored. Nothing when every remaining entry equals the stored one. */
-std::optional<std::vector<SampleSettings>> withSampleSettings (
-    const std::vector<SampleSettings>& settings, const std::vector<std::pair<int, SampleSettings>>& edits);
+std::optional<std::vector<SampleSettings>>
+withSampleSettings (const std::vector<SampleSettings>& settings,
+                    const std::vector<std::pair<int, SampleSettings>>& edits);
 } // namespace tw::core

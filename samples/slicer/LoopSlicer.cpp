@@ -105,7 +105,7 @@ LoopSliceResult sliceLoopToFiles (const juce::File& loopFile, juce::AudioFormatM
         return result;
     }
 
-    const auto safeName = makeSafeFileNamePart (result.loopName);
+    const auto safeName = result.loopName;
     const auto folder = prepareSliceFolder (dataFolder, safeName);
 
     if (folder != juce::File())
@@ -125,7 +125,7 @@ LoopSliceResult sliceLoopToFiles (const juce::File& loopFile, juce::AudioFormatM
 
             // A failed number is not reused, so the names still tell the hit's place.
             const auto number = juce::String ((int) i + 1).paddedLeft ('0', 2);
-            const auto file = getLiteralChild (folder, safeName + " " + number + ".wav");
+            const auto file = folder.getChildFile (safeName + " " + number + ".wav");
 
             if (file != juce::File() && writeSliceFile (file, audio, rate))
                 result.files.add (file);

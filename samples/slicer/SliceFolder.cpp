@@ -86,7 +86,7 @@ juce::File prepareSliceFolder (const juce::File& dataFolder, const juce::String&
     if (slices == juce::File() || ! slices.createDirectory() || ! slices.isDirectory())
         return {};
 
-    const auto folder = getLiteralChild (slices, safeName);
+    const auto folder = slices.getChildFile (safeName);
 
     if (folder == juce::File())
         return {};

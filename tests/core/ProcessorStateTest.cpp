@@ -1,4 +1,5 @@
 #include "core/TickwrenAudioProcessor.h"
+#include "core/presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,15 @@ TEST_F (ProcessorState, SavingTwiceGivesTheSameBytesAndARestoreSavesThemAgain)
     juce::MemoryBlock again;
     other->getStateInformation (again);
     EXPECT_EQ (first, again);
+    if (first != again)
+    {
+        const auto a = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize())->toString();
+        const auto b = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize())->toString();
+        int i = 0;
+        while (i < a.length() && a[i] == b[i])
+            ++i;
+        ADD_FAILURE() << a.substring (i - 200, i + 200) << "\n----\n" << b.substring (i - 200, i + 200);
+    }
 }
 
 TEST_F (ProcessorState, BrokenBlobsChangeNothing)
@@ -213,4 +223,23 @@ TEST_F (ProcessorState, ACaptureNeedsAllFourStepListsOf32Values)
     restore (wrap (withLists (short31, full)));
     EXPECT_FALSE (processor->getCapture().valid);
     EXPECT_TRUE (processor->getCapture().name.isEmpty());
+}
+
+TEST_F (ProcessorState, TheLoadedPresetIsKeptButNotReappliedOnRestore)
+{
+    const auto presets = tw::presets::getFactoryPresets (0);
+    ASSERT_FALSE (presets.empty());
+    EXPECT_TRUE (processor->loadPreset (presets.back()).isEmpty());
+    setPlain ("density", 0.123f); // a change after loading stays a change
+    const auto saved = save();
+
+    auto other = std::make_unique<TickwrenAudioProcessor>();
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    ASSERT_TRUE (other->getLoadedPreset().has_value());
+    EXPECT_EQ (other->getLoadedPreset()->name, presets.back().name);
+    EXPECT_NEAR (other->getParameterTree().getRawParameterValue ("density")->load(), 0.123f, 1e-6);
+
+    juce::MemoryBlock again;
+    other->getStateInformation (again);
+    EXPECT_EQ (saved, again);
 }

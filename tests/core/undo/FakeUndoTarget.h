@@ -42,13 +42,13 @@ public:
         ++valueWrites;
         std::copy_n (v.begin(), std::min (v.size(), values.size()), values.begin());
     }
-    Pattern readPattern() override { return pattern; }
-    void writePattern (const Pattern& p) override { pattern = p; }
-    std::int32_t readFxOrderWord() override { return fxWord; }
-    void writeFxOrder (const FxOrder& order) override { fxWord = FxOrder::pack (order); }
-    const SamplePool* getCurrentPool() override { return current; }
-    int getPoolGeneration() override { return generation; }
-    const std::vector<SampleSettings>& getSampleSettings() override { return settings; }
+    Pattern getPattern() const override { return pattern; }
+    void setPattern (const Pattern& p) override { pattern = p; }
+    std::int32_t getFxOrderWord() const override { return fxWord; }
+    void setFxOrder (const FxOrder& order) override { fxWord = FxOrder::pack (order); }
+    const SamplePool* getPool() const override { return current; }
+    int getPoolGeneration() const override { return generation; }
+    const std::vector<SampleSettings>& getSampleSettings() const override { return settings; }
     void setSampleSettings (const std::vector<SampleSettings>& s) override { settings = s; }
     void cancelProcessedAudioRefresh() override { ++refreshCancels; }
     void installPool (std::unique_ptr<SamplePool> pool) override
@@ -64,10 +64,10 @@ public:
         return kit;
     }
     void rebuildSampleMap() override { ++mapRebuilds; }
-    bool isMouseButtonHeld() override { return buttonHeld; }
-    std::uint32_t getLastUserEditTime() override { return lastUserEdit; }
+    bool isMouseButtonHeld() const override { return buttonHeld; }
+    std::uint32_t getLastUserEditTime() const override { return lastUserEdit; }
     void stampUserEdit() override { lastUserEdit = clock; }
-    std::uint32_t getMillisecondCounter() override { return clock; }
+    std::uint32_t getMillisecondCounter() const override { return clock; }
 
     // ---- helpers ---------------------------------------------------------------------
     /** A user pool of `count` short samples; sample i is filled with i + 1 so

@@ -2,6 +2,7 @@
 #include "core/undo/TrackedParameters.h"
 #include "core/undo/UndoExclusions.h"
 
+#include "FakeUndoTarget.h"
 #include "core/ParameterTreeFixture.h"
 
 #include <set>
@@ -146,5 +147,58 @@ TEST_F (TrackedParametersTest, AStoredListOfAnotherLengthRestoresTheCommonPart)
     longList[(size_t)density] = 0.2f;
     tracked.write (longList);
     EXPECT_FLOAT_EQ (parameter ("density").getValue(), 0.2f);
+}
+
+// The history over the real parameter tree: what a processor wires together.
+class ParameterTarget : public FakeUndoTarget
+{
+public:
+    explicit ParameterTarget (const tw::core::TrackedParameters& p) : parameters (p) {}
+
+    void readTrackedValues (std::vector<float>& v) override { parameters.read (v); }
+    void writeTrackedValues (const std::vector<float>& v) override { parameters.write (v); }
+
+private:
+    const tw::core::TrackedParameters& parameters;
+};
+
+TEST_F (TrackedParametersTest, ExcludedParametersNeitherOpenAStepNorAreRevertedByUndo)
+{
+    ParameterTarget target (tracked);
+    tw::core::UndoHistory history (target);
+    history.track();
+
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            target.clock += FakeUndoTarget::tickMs;
+            history.track();
+        }
+    };
+
+    // Only excluded switches, flipped by the user: nothing to undo.
+    target.stampUserEdit();
+    parameter ("sequence").setValueNotifyingHost (1.0f);
+    parameter ("gateMode").setValueNotifyingHost (1.0f);
+    settle();
+    EXPECT_FALSE (history.canUndo());
+
+    // A tracked knob and an excluded switch in the same moment: undo puts back only the knob.
+    const float densityBefore = parameter ("density").getValue();
+    target.stampUserEdit();
+    parameter ("density").setValueNotifyingHost (0.15f);
+    parameter ("emptyPool").setValueNotifyingHost (1.0f);
+    settle();
+    ASSERT_EQ (history.getNumUndoSteps(), 1u);
+
+    ASSERT_TRUE (history.undo());
+    EXPECT_FLOAT_EQ (parameter ("density").getValue(), densityBefore);
+    EXPECT_FLOAT_EQ (parameter ("emptyPool").getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (parameter ("sequence").getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (parameter ("gateMode").getValue(), 1.0f);
+
+    ASSERT_TRUE (history.redo());
+    EXPECT_FLOAT_EQ (parameter ("density").getValue(), 0.15f);
 }
 } // namespace

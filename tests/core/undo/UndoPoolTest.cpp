@@ -297,4 +297,35 @@ TEST (UndoPool, UndoingTheFirstSampleOfAnEmptyPoolGivesTheEmptyPoolBack)
     EXPECT_EQ (rig.target.current->size(), 0);
     EXPECT_TRUE (rig.target.settings.empty());
 }
+TEST (UndoPool, RemovingTheLastSampleThenTheKitFillingInIsOneStepThatUndoBringsBack)
+{
+    PoolRig rig (1);
+    rig.target.settings[0].weight = 0.4f;
+
+    // The user removes the last sample ...
+    rig.history.notePoolChange (true);
+    rig.target.install (FakeUndoTarget::makePool (0));
+    rig.target.settings.clear();
+    rig.tick();
+
+    // ... and the next timer tick puts the built-in kit in its place.
+    rig.history.notePoolChange (false);
+    auto kit = FakeUndoTarget::makePool (2);
+    kit->builtIn = true;
+    rig.target.install (std::move (kit));
+    rig.tick();
+    rig.settle();
+    ASSERT_EQ (rig.history.getNumUndoSteps(), 1u);
+
+    ASSERT_TRUE (rig.history.undo());
+    ASSERT_EQ (rig.target.current->size(), 1);
+    EXPECT_FALSE (rig.target.current->builtIn);
+    EXPECT_EQ (weightsOf (rig.target.settings), (std::vector<float>{ 0.4f }));
+    rig.tick();
+
+    ASSERT_TRUE (rig.history.redo());
+    EXPECT_TRUE (rig.target.current->builtIn);
+    EXPECT_TRUE (rig.target.settings.empty());
+    EXPECT_EQ (rig.target.kitsMade, 1);
+}
 } // namespace

@@ -287,3 +287,18 @@ TEST (GeneStream, ANaNGeneNoLongerBreaksEquality)
     EXPECT_TRUE (Pattern::equals (first, first));
     EXPECT_TRUE (Pattern::equals (first, second));
 }
+
+TEST (GeneStream, EveryGeneARollCanMakeSurvivesTheRoundTrip)
+{
+    // Rolls draw genes from the top 24 bits, up to 1 - 2^-24: a save and a
+    // restore must give the same pattern back, or saving the restored state
+    // would not give the same bytes again.
+    Pattern pattern;
+    const float highest = std::nextafter (1.0f, 0.0f);
+    pattern.steps[0][0] = highest;
+    pattern.steps[5][2] = 0.999995f;
+    Pattern back;
+    ASSERT_TRUE (tw::core::readGeneStream (tw::core::writeGeneStream (pattern), back));
+    EXPECT_EQ (back.steps[0][0], highest);
+    EXPECT_EQ (back.steps[5][2], 0.999995f);
+}

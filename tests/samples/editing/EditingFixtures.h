@@ -31,12 +31,12 @@ struct TempFolder
 /** A decaying hit at `hz`, starting after a little silence. */
 inline std::vector<float> hitSignal (int frames, double rate, double hz = 700.0, double decaySeconds = 0.05)
 {
-    std::vector<float> v ((size_t) frames, 0.0f);
+    std::vector<float> v ((size_t)frames, 0.0f);
     const int onset = frames / 20;
     for (int i = onset; i < frames; ++i)
     {
         const double t = (i - onset) / rate;
-        v[(size_t) i] = (float) (0.8 * std::exp (-t / decaySeconds) * std::sin (2.0 * pi * hz * t));
+        v[(size_t)i] = (float)(0.8 * std::exp (-t / decaySeconds) * std::sin (2.0 * pi * hz * t));
     }
     return v;
 }
@@ -53,7 +53,7 @@ inline juce::String writeWav (const juce::File& file, const std::vector<float>& 
         return {};
     stream.release();
     const float* channel = samples.data();
-    writer->writeFromFloatArrays (&channel, 1, (int) samples.size());
+    writer->writeFromFloatArrays (&channel, 1, (int)samples.size());
     return file.getFullPathName();
 }
 
@@ -65,8 +65,8 @@ inline juce::String writeHit (const TempFolder& folder, const juce::String& file
 
 inline juce::AudioBuffer<float> bufferOf (const std::vector<float>& samples)
 {
-    juce::AudioBuffer<float> buffer (1, (int) samples.size());
-    buffer.copyFrom (0, 0, samples.data(), (int) samples.size());
+    juce::AudioBuffer<float> buffer (1, (int)samples.size());
+    buffer.copyFrom (0, 0, samples.data(), (int)samples.size());
     return buffer;
 }
 
@@ -76,7 +76,7 @@ inline std::unique_ptr<SamplePool> poolOf (const std::vector<juce::String>& name
 {
     auto pool = std::make_unique<SamplePool>();
     for (size_t i = 0; i < names.size(); ++i)
-        pool->addSample (names[i], "test", bufferOf (hitSignal (2000, rate, 500.0 + 100.0 * (double) i)), rate, false);
+        pool->addSample (names[i], "test", bufferOf (hitSignal (2000, rate, 500.0 + 100.0 * (double)i)), rate, false);
     pool->rebuildViews();
     return pool;
 }

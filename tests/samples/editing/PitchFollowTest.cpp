@@ -38,7 +38,7 @@ std::vector<float> channelOf (const juce::AudioBuffer<float>& buffer)
 /** Waits for the job to finish; a bound only so that a broken job fails the test. */
 bool waitUntilFinished (const PitchFollowRender& render)
 {
-    for (int i = 0; i < 12000 && ! render.isFinished(); ++i)
+    for (int i = 0; i < 12000 && !render.isFinished(); ++i)
         juce::Thread::sleep (5);
     return render.isFinished();
 }
@@ -48,11 +48,11 @@ PitchFollowInputs inputs (float pitch, float mode, bool openFollows = false, boo
     return { pitch, mode, openFollows ? 1.0f : 0.0f, snareFollows ? 1.0f : 0.0f };
 }
 
-const std::vector<SampleSettings> closedOpenClosed { settingsIn (0), settingsIn (1), settingsIn (0) };
+const std::vector<SampleSettings> closedOpenClosed{ settingsIn (0), settingsIn (1), settingsIn (0) };
 
 struct PitchFollowRenderTest : ::testing::Test
 {
-    juce::ThreadPool workers { 1 };
+    juce::ThreadPool workers{ 1 };
     std::unique_ptr<SamplePool> pool = sinePool (3, 8000);
     int generation = 1;
 
@@ -67,8 +67,8 @@ TEST (PitchFollow, ExtraThreadsLeaveTwoProcessorsAndNeverOutnumberTheSamples)
 {
     const int cases[][3] = {
         // logical processors, samples, extra threads
-        { 4, 10, 2 }, { 4, 1, 0 }, { 4, 2, 1 }, { 16, 100, 7 }, { 9, 100, 7 }, { 8, 100, 6 },
-        { 2, 50, 0 }, { 1, 50, 0 }, { 0, 50, 0 }, { 8, 0, 0 },
+        { 4, 10, 2 },  { 4, 1, 0 },  { 4, 2, 1 },  { 16, 100, 7 }, { 9, 100, 7 },
+        { 8, 100, 6 }, { 2, 50, 0 }, { 1, 50, 0 }, { 0, 50, 0 },   { 8, 0, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (pitchRenderExtraThreads (c[0], c[1]), c[2]) << c[0] << " processors, " << c[1] << " samples";
@@ -85,15 +85,12 @@ TEST (PitchFollow, WantedStateRoundsTheParameters)
         float wantedSemis;
     };
     const Case cases[] = {
-        { 5.0f, 0.0f, 5.0f, 0, 0.0f },       // "Tape": nothing rendered
-        { 5.0f, 1.0f, 5.0f, 1, 5.0f },
-        { 0.125f, 1.4f, 0.13f, 1, 0.13f },    // hundredths, halves away from zero
-        { -0.125f, 2.5f, -0.13f, 3, -0.13f }, // the algorithm rounds halves away too
-        { 2.994f, 6.4f, 2.99f, 6, 2.99f },
-        { 3.0f, 6.6f, 3.0f, 0, 0.0f },        // an algorithm outside 0..6 counts as "Tape"
-        { 3.0f, -0.7f, 3.0f, 0, 0.0f },
-        { nan, 1.0f, 0.0f, 1, 0.0f },
-        { 4.0f, nan, 4.0f, 0, 0.0f },
+        { 5.0f, 0.0f, 5.0f, 0, 0.0f },                                           // "Tape": nothing rendered
+        { 5.0f, 1.0f, 5.0f, 1, 5.0f },        { 0.125f, 1.4f, 0.13f, 1, 0.13f }, // hundredths, halves away from zero
+        { -0.125f, 2.5f, -0.13f, 3, -0.13f },                                    // the algorithm rounds halves away too
+        { 2.994f, 6.4f, 2.99f, 6, 2.99f },    { 3.0f, 6.6f, 3.0f, 0, 0.0f },     // an algorithm outside 0..6 counts as
+                                                                                 // "Tape"
+        { 3.0f, -0.7f, 3.0f, 0, 0.0f },       { nan, 1.0f, 0.0f, 1, 0.0f },      { 4.0f, nan, 4.0f, 0, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -107,7 +104,7 @@ TEST (PitchFollow, WantedStateRoundsTheParameters)
 
 TEST (PitchFollow, ClosedHatsAlwaysFollowOpenHatsAndSnaresByTheirSwitches)
 {
-    const std::vector<SampleSettings> settings { settingsIn (0), settingsIn (1), settingsIn (2), settingsIn (-1) };
+    const std::vector<SampleSettings> settings{ settingsIn (0), settingsIn (1), settingsIn (2), settingsIn (-1) };
 
     struct Case
     {
@@ -177,12 +174,11 @@ TEST (PitchFollow, TwelveSemitonesMoveASineAndKeepItsLength)
     {
         int mode;
         double expectedHz, toleranceHz;
-    } cases[] = { { 1, 2.0 * hz, 0.03 * 2.0 * hz },
-                  { 2, brightTargetHz (hz, 1.0), 0.03 * brightTargetHz (hz, 1.0) },
-                  { 3, 2.0 * hz, 0.03 * 2.0 * hz },
-                  { 4, 2.0 * hz, 0.03 * 2.0 * hz },
-                  { 5, hz + 6000.0, 0.03 * (hz + 6000.0) },
-                  { 6, 2.0 * hz, binWidth } };
+    } cases[] = {
+        { 1, 2.0 * hz, 0.03 * 2.0 * hz },         { 2, brightTargetHz (hz, 1.0), 0.03 * brightTargetHz (hz, 1.0) },
+        { 3, 2.0 * hz, 0.03 * 2.0 * hz },         { 4, 2.0 * hz, 0.03 * 2.0 * hz },
+        { 5, hz + 6000.0, 0.03 * (hz + 6000.0) }, { 6, 2.0 * hz, binWidth }
+    };
 
     for (const auto& c : cases)
     {
@@ -196,13 +192,13 @@ TEST (PitchFollow, TwelveSemitonesMoveASineAndKeepItsLength)
 
         for (const int i : { 0, 2 })
         {
-            const auto& s = *pool->samples[(size_t) i];
+            const auto& s = *pool->samples[(size_t)i];
             ASSERT_EQ (s.pitched.getNumSamples(), s.processed.getNumSamples()) << "the render keeps the length";
             const auto pitched = channelOf (s.pitched);
             const double found = sampledsp_test::dominantFrequency (pitched, 8000, 4096, rate, 300.0, 9000.0);
             EXPECT_NEAR (found, c.expectedHz, c.toleranceHz);
-            EXPECT_EQ (pool->views[(size_t) i].data, s.pitched.getReadPointer (0));
-            EXPECT_EQ (pool->views[(size_t) i].renderedSemis, 12.0f);
+            EXPECT_EQ (pool->views[(size_t)i].data, s.pitched.getReadPointer (0));
+            EXPECT_EQ (pool->views[(size_t)i].renderedSemis, 12.0f);
 
             // Each sample gets exactly what the shifter makes of it at its own rate.
             std::vector<float> direct;
@@ -220,7 +216,7 @@ TEST (PitchFollow, TwelveSemitonesMoveASineAndKeepItsLength)
 
 TEST (PitchFollow, TapeAndZeroSemitonesRenderNothing)
 {
-    for (const auto& [semis, mode] : { std::pair { 12.0f, 0 }, std::pair { 0.0f, 1 } })
+    for (const auto& [semis, mode] : { std::pair{ 12.0f, 0 }, std::pair{ 0.0f, 1 } })
     {
         auto pool = sinePool (2, 2000);
         pool->samples[0]->pitched = pool->samples[0]->processed; // an earlier render
@@ -230,9 +226,9 @@ TEST (PitchFollow, TapeAndZeroSemitonesRenderNothing)
         EXPECT_EQ (pool->semis, 0.0f);
         for (int i = 0; i < 2; ++i)
         {
-            EXPECT_EQ (pool->samples[(size_t) i]->pitched.getNumSamples(), 0);
-            EXPECT_EQ (pool->views[(size_t) i].renderedSemis, 0.0f);
-            EXPECT_EQ (pool->views[(size_t) i].length, 2000);
+            EXPECT_EQ (pool->samples[(size_t)i]->pitched.getNumSamples(), 0);
+            EXPECT_EQ (pool->views[(size_t)i].renderedSemis, 0.0f);
+            EXPECT_EQ (pool->views[(size_t)i].length, 2000);
         }
     }
 }
@@ -241,7 +237,8 @@ TEST (PitchFollow, ACancelledRenderStopsTakingSamples)
 {
     auto pool = sinePool (6, 2000);
     int asked = 0;
-    renderPitched (*pool, 7.0f, 1, {}, [&asked] { return ++asked > 2; }, 0);
+    renderPitched (
+        *pool, 7.0f, 1, {}, [&asked] { return ++asked > 2; }, 0);
 
     int rendered = 0;
     for (const auto& s : pool->samples)
@@ -275,10 +272,10 @@ TEST_F (PitchFollowRenderTest, StartsAfterTheSettingsRestAndIsAdoptedWhenThePool
 
     EXPECT_EQ (rendered->semis, 12.0f);
     EXPECT_EQ (rendered->pitchMode, 1);
-    EXPECT_EQ (rendered->follows, (std::vector<bool> { true, false, true }));
+    EXPECT_EQ (rendered->follows, (std::vector<bool>{ true, false, true }));
     EXPECT_EQ (rendered->samples[0]->pitched.getNumSamples(), 8000);
     EXPECT_EQ (rendered->samples[1]->pitched.getNumSamples(), 0);
-    EXPECT_EQ ((int) rendered->views.size(), 3);
+    EXPECT_EQ ((int)rendered->views.size(), 3);
     EXPECT_EQ (rendered->views[0].renderedSemis, 12.0f);
     EXPECT_EQ (pool->samples[0]->pitched.getNumSamples(), 0) << "the installed pool is never touched";
 

@@ -29,10 +29,10 @@ struct PoolEditsTest : ::testing::Test
 
     std::vector<SampleSettings> mixedSettings() const
     {
-        std::vector<SampleSettings> s { settingsIn (0), settingsIn (1, tw::core::roleMainOpen), settingsIn (2),
-                                        settingsIn (0, tw::core::rolePedal) };
+        std::vector<SampleSettings> s{ settingsIn (0), settingsIn (1, tw::core::roleMainOpen), settingsIn (2),
+                                       settingsIn (0, tw::core::rolePedal) };
         for (size_t i = 0; i < s.size(); ++i)
-            s[i].trimDb = (float) i + 1.0f;
+            s[i].trimDb = (float)i + 1.0f;
         return s;
     }
 
@@ -55,10 +55,8 @@ TEST_F (PoolEditsTest, ModeFollowsAppendReplaceAllAndTheKit)
         AddMode expected;
     };
     const Case cases[] = {
-        { user.get(), true, false, AddMode::append },
-        { user.get(), true, true, AddMode::append },
-        { user.get(), false, true, AddMode::replaceAll },
-        { user.get(), false, false, AddMode::replaceSections },
+        { user.get(), true, false, AddMode::append },     { user.get(), true, true, AddMode::append },
+        { user.get(), false, true, AddMode::replaceAll }, { user.get(), false, false, AddMode::replaceSections },
         { kit.get(), false, false, AddMode::replaceAll }, // a drop on the kit replaces it
         { kit.get(), true, false, AddMode::append },
     };
@@ -97,7 +95,7 @@ TEST_F (PoolEditsTest, ReplacingSectionsDropsOnlyTheSectionsTheNewFilesLandIn)
         ASSERT_NE (edit.pool, nullptr);
         EXPECT_EQ (namesOf (*edit.pool), c.names);
         EXPECT_TRUE (edit.messages.isEmpty());
-        EXPECT_EQ ((int) edit.pool->views.size(), edit.pool->size());
+        EXPECT_EQ ((int)edit.pool->views.size(), edit.pool->size());
         ASSERT_EQ (edit.settings.size(), c.names.size());
 
         const size_t kept = c.keptTrims.size();
@@ -110,24 +108,24 @@ TEST_F (PoolEditsTest, ReplacingSectionsDropsOnlyTheSectionsTheNewFilesLandIn)
         }
     }
 
-    EXPECT_EQ (namesOf (*current), (Names { "ch1", "oh1", "sn1", "ch2" })) << "the starting pool is never changed";
+    EXPECT_EQ (namesOf (*current), (Names{ "ch1", "oh1", "sn1", "ch2" })) << "the starting pool is never changed";
 }
 
 TEST_F (PoolEditsTest, UnassignedOldSamplesCountAsClosedHatsAndKeepTheirSection)
 {
     const auto current = poolOf ({ "x", "y" });
-    const std::vector<SampleSettings> settings { settingsIn (-1), settingsIn (1) };
+    const std::vector<SampleSettings> settings{ settingsIn (-1), settingsIn (1) };
 
-    auto closed = tw::core::addSampleFiles (current.get(), settings, twoClosedHats(), formats,
-                                            AddMode::replaceSections, 0);
+    auto closed =
+        tw::core::addSampleFiles (current.get(), settings, twoClosedHats(), formats, AddMode::replaceSections, 0);
     ASSERT_NE (closed.pool, nullptr);
-    EXPECT_EQ (namesOf (*closed.pool), (Names { "y", "closed_a", "closed_b" }));
+    EXPECT_EQ (namesOf (*closed.pool), (Names{ "y", "closed_a", "closed_b" }));
 
     // New open hats leave an unassigned old sample where it is, section untouched.
-    auto open = tw::core::addSampleFiles (current.get(), settings, twoClosedHats(), formats,
-                                          AddMode::replaceSections, 1);
+    auto open =
+        tw::core::addSampleFiles (current.get(), settings, twoClosedHats(), formats, AddMode::replaceSections, 1);
     ASSERT_NE (open.pool, nullptr);
-    EXPECT_EQ (namesOf (*open.pool), (Names { "x", "closed_a", "closed_b" }));
+    EXPECT_EQ (namesOf (*open.pool), (Names{ "x", "closed_a", "closed_b" }));
     EXPECT_EQ (open.settings[0].section, tw::core::sectionUnassigned);
     EXPECT_EQ (open.settings[1].section, tw::core::sectionOpenHats);
 }
@@ -144,11 +142,11 @@ TEST_F (PoolEditsTest, AppendingKeepsEverySampleAndTheKitStopsBeingTheKit)
     EXPECT_FALSE (edit.pool->builtIn);
     EXPECT_EQ (edit.pool->samples.back()->name, "closed_b");
     EXPECT_EQ (edit.pool->samples.back()->group, folder.root.getFileName());
-    ASSERT_EQ ((int) edit.settings.size(), edit.pool->size());
+    ASSERT_EQ ((int)edit.settings.size(), edit.pool->size());
     EXPECT_TRUE (edit.settings[1].mute);
 
     for (int i = 0; i < edit.pool->size(); ++i)
-        EXPECT_EQ (edit.settings[(size_t) i].section, i < tw::core::builtInKitSize ? -1 : 1) << i;
+        EXPECT_EQ (edit.settings[(size_t)i].section, i < tw::core::builtInKitSize ? -1 : 1) << i;
 
     EXPECT_TRUE (kit->builtIn);
     EXPECT_EQ (kit->size(), tw::core::builtInKitSize);
@@ -163,7 +161,7 @@ TEST_F (PoolEditsTest, ReplacingAllKeepsOnlyTheNewFiles)
         auto edit = tw::core::addSampleFiles (current.get(), mixedSettings(), twoClosedHats(), formats,
                                               AddMode::replaceAll, section);
         ASSERT_NE (edit.pool, nullptr);
-        EXPECT_EQ (namesOf (*edit.pool), (Names { "closed_a", "closed_b" }));
+        EXPECT_EQ (namesOf (*edit.pool), (Names{ "closed_a", "closed_b" }));
         ASSERT_EQ (edit.settings.size(), 2u);
         for (const auto& s : edit.settings)
         {
@@ -180,15 +178,15 @@ TEST_F (PoolEditsTest, AFullPoolReportsEveryFileThatDoesNotFit)
         names.push_back ("s" + juce::String (i));
     const auto current = poolOf (names);
 
-    juce::StringArray paths { writeHit (folder, "one.wav"), writeHit (folder, "two.wav"),
-                              writeHit (folder, "three.wav") };
+    juce::StringArray paths{ writeHit (folder, "one.wav"), writeHit (folder, "two.wav"),
+                             writeHit (folder, "three.wav") };
 
     auto edit = tw::core::addSampleFiles (current.get(), {}, paths, formats, AddMode::append, -1);
     ASSERT_NE (edit.pool, nullptr);
     EXPECT_EQ (edit.pool->size(), SamplePool::poolCapacity);
     EXPECT_EQ (edit.pool->samples.back()->name, "one");
-    EXPECT_EQ (edit.messages, (juce::StringArray { "two.wav (the pool is full: 100 samples)",
-                                                   "three.wav (the pool is full: 100 samples)" }));
+    EXPECT_EQ (edit.messages, (juce::StringArray{ "two.wav (the pool is full: 100 samples)",
+                                                  "three.wav (the pool is full: 100 samples)" }));
 
     // Once full, an append takes nothing: the pool stays, only the messages come.
     auto again = tw::core::addSampleFiles (edit.pool.get(), edit.settings, paths, formats, AddMode::append, -1);
@@ -203,14 +201,14 @@ TEST_F (PoolEditsTest, ADropThatLoadsNothingLeavesThePoolInEveryMode)
     const auto text = folder / "notes.txt";
     text.replaceWithText ("not audio");
     const auto silent = writeWav (folder / "quiet.wav", std::vector<float> (4410, 0.0f));
-    const juce::StringArray paths { text.getFullPathName(), (folder / "missing.wav").getFullPathName(), silent };
+    const juce::StringArray paths{ text.getFullPathName(), (folder / "missing.wav").getFullPathName(), silent };
 
     for (const auto mode : { AddMode::append, AddMode::replaceAll, AddMode::replaceSections })
     {
         auto edit = tw::core::addSampleFiles (current.get(), mixedSettings(), paths, formats, mode, -1);
-        EXPECT_EQ (edit.pool, nullptr) << (int) mode;
+        EXPECT_EQ (edit.pool, nullptr) << (int)mode;
         EXPECT_TRUE (edit.settings.empty());
-        EXPECT_EQ (edit.messages, (juce::StringArray { "notes.txt", "missing.wav", "quiet.wav (silent)" }));
+        EXPECT_EQ (edit.messages, (juce::StringArray{ "notes.txt", "missing.wav", "quiet.wav (silent)" }));
     }
 
     EXPECT_EQ (current->size(), 4);
@@ -264,9 +262,9 @@ TEST_F (PoolEditsTest, RemovingOrClearingEverythingFollowsTheEmptyPoolSwitch)
         {
             ASSERT_NE (edit.pool, nullptr);
             EXPECT_TRUE (edit.settings.empty());
-            EXPECT_EQ (edit.pool->builtIn, ! emptyAllowed);
+            EXPECT_EQ (edit.pool->builtIn, !emptyAllowed);
             EXPECT_EQ (edit.pool->size(), emptyAllowed ? 0 : tw::core::builtInKitSize);
-            EXPECT_EQ ((int) edit.pool->views.size(), edit.pool->size());
+            EXPECT_EQ ((int)edit.pool->views.size(), edit.pool->size());
         }
     }
 }
@@ -292,7 +290,8 @@ TEST_F (PoolEditsTest, ASubsetStaysTheKitOnlyAsTheWholeKitInOrder)
         int size;
     };
     const Case cases[] = {
-        { all, true, 9 }, { reversed, false, 9 }, { withStray, false, 9 }, { lessOne, false, 8 }, { { 2, 2 }, false, 2 },
+        { all, true, 9 },      { reversed, false, 9 }, { withStray, false, 9 },
+        { lessOne, false, 8 }, { { 2, 2 }, false, 2 },
     };
 
     for (const auto& c : cases)

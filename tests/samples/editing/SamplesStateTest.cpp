@@ -73,24 +73,24 @@ TEST (SamplesState, UserSamplesRoundTripWithinSixteenBitsAndKeepTheirSettings)
     pool->rebuildViews();
 
     // Only two settings: the third sample gets none written and restores with defaults.
-    const std::vector<SampleSettings> settings { editedSettings (0), editedSettings (1) };
+    const std::vector<SampleSettings> settings{ editedSettings (0), editedSettings (1) };
 
     const auto tree = throughXml (saveSamplesState (*pool, settings));
     ASSERT_EQ (tree.getNumChildren(), 3);
     EXPECT_FALSE (tree.hasProperty ("builtIn"));
     EXPECT_FALSE (tree.getChild (2).hasProperty ("mute"));
 
-    std::vector<SampleSettings> restoredSettings { SampleSettings {} }; // cleared first
+    std::vector<SampleSettings> restoredSettings{ SampleSettings{} }; // cleared first
     const auto restored = restoreSamplesState (tree, restoredSettings);
     ASSERT_NE (restored, nullptr);
     ASSERT_EQ (restored->size(), 3);
-    EXPECT_EQ ((int) restored->views.size(), 3);
+    EXPECT_EQ ((int)restored->views.size(), 3);
     EXPECT_FALSE (restored->builtIn);
 
     for (int i = 0; i < 3; ++i)
     {
-        const auto& a = *pool->samples[(size_t) i];
-        const auto& b = *restored->samples[(size_t) i];
+        const auto& a = *pool->samples[(size_t)i];
+        const auto& b = *restored->samples[(size_t)i];
         SCOPED_TRACE (a.name);
         EXPECT_EQ (b.name, a.name);
         EXPECT_EQ (b.group, a.group);
@@ -106,7 +106,7 @@ TEST (SamplesState, UserSamplesRoundTripWithinSixteenBitsAndKeepTheirSettings)
     ASSERT_EQ (restoredSettings.size(), 3u);
     EXPECT_EQ (restoredSettings[0], settings[0]);
     EXPECT_EQ (restoredSettings[1], settings[1]);
-    EXPECT_EQ (restoredSettings[2], SampleSettings {});
+    EXPECT_EQ (restoredSettings[2], SampleSettings{});
 }
 
 TEST (SamplesState, TheKitTravelsAsAFlagWithItsSettings)
@@ -117,7 +117,7 @@ TEST (SamplesState, TheKitTravelsAsAFlagWithItsSettings)
     settings[1].trimDb = 5.0f;
 
     const auto tree = throughXml (saveSamplesState (*kit, settings));
-    EXPECT_TRUE ((bool) tree.getProperty ("builtIn"));
+    EXPECT_TRUE ((bool)tree.getProperty ("builtIn"));
     ASSERT_EQ (tree.getNumChildren(), 2);
     EXPECT_FALSE (tree.getChild (0).hasProperty ("flac"));
 
@@ -126,17 +126,17 @@ TEST (SamplesState, TheKitTravelsAsAFlagWithItsSettings)
     ASSERT_NE (restored, nullptr);
     EXPECT_TRUE (restored->builtIn);
     EXPECT_EQ (restored->size(), builtInKitSize);
-    ASSERT_EQ ((int) restoredSettings.size(), builtInKitSize);
+    ASSERT_EQ ((int)restoredSettings.size(), builtInKitSize);
     EXPECT_TRUE (restoredSettings[0].mute);
     EXPECT_EQ (restoredSettings[1].trimDb, 5.0f);
-    EXPECT_EQ (restoredSettings[5], SampleSettings {});
+    EXPECT_EQ (restoredSettings[5], SampleSettings{});
 }
 
 TEST (SamplesState, AnEmptyPoolRestoresEmpty)
 {
     const auto empty = SamplePool::createEmpty();
     const auto tree = throughXml (saveSamplesState (*empty, {}));
-    EXPECT_TRUE ((bool) tree.getProperty ("empty"));
+    EXPECT_TRUE ((bool)tree.getProperty ("empty"));
 
     std::vector<SampleSettings> settings;
     const auto restored = restoreSamplesState (tree, settings);
@@ -153,14 +153,14 @@ TEST (SamplesState, MoreThanAPoolsCapacityRestoresTheFirstHundred)
     const auto big = poolOf (names); // only a hand-made state could hold this many
     std::vector<SampleSettings> settings (103);
     for (size_t i = 0; i < settings.size(); ++i)
-        settings[i].cents = (int) i % 100;
+        settings[i].cents = (int)i % 100;
 
     std::vector<SampleSettings> restoredSettings;
     const auto restored = restoreSamplesState (saveSamplesState (*big, settings), restoredSettings);
     ASSERT_NE (restored, nullptr);
     EXPECT_EQ (restored->size(), SamplePool::poolCapacity);
     EXPECT_EQ (restored->samples.back()->name, "s99");
-    ASSERT_EQ ((int) restoredSettings.size(), SamplePool::poolCapacity);
+    ASSERT_EQ ((int)restoredSettings.size(), SamplePool::poolCapacity);
     EXPECT_EQ (restoredSettings.back().cents, 99);
 }
 
@@ -187,7 +187,7 @@ TEST (SamplesState, DamagedChildrenAreDroppedWithTheirSettings)
     const auto pool = poolOf ({ "a", "b", "c" });
     std::vector<SampleSettings> settings (3);
     for (size_t i = 0; i < 3; ++i)
-        settings[i].semis = (int) i + 1;
+        settings[i].semis = (int)i + 1;
 
     auto tree = saveSamplesState (*pool, settings);
     const auto good = tree.getChild (2).getProperty ("flac").toString();
@@ -199,9 +199,9 @@ TEST (SamplesState, DamagedChildrenAreDroppedWithTheirSettings)
     const juce::String bad[] = {
         "",
         "no dot here",
-        "-5.AAAA",                // a negative count
-        "2000000000.AAAA",        // a count the text cannot hold
-        "12.AAAAAAAAAAAAAAAA",     // valid text, but no FLAC
+        "-5.AAAA",             // a negative count
+        "2000000000.AAAA",     // a count the text cannot hold
+        "12.AAAAAAAAAAAAAAAA", // valid text, but no FLAC
         "1x2." + good.fromFirstOccurrenceOf (".", false, false),
         "16.fLaC" + juce::String::repeatedString ("A", 40),
     };
@@ -226,7 +226,7 @@ TEST (SamplesState, DamagedChildrenAreDroppedWithTheirSettings)
 
 TEST (SamplesState, ForeignTreesGiveNoPool)
 {
-    std::vector<juce::ValueTree> trees { juce::ValueTree(), juce::ValueTree ("Patterns"), juce::ValueTree ("Samples") };
+    std::vector<juce::ValueTree> trees{ juce::ValueTree(), juce::ValueTree ("Patterns"), juce::ValueTree ("Samples") };
 
     juce::ValueTree onlyBad ("Samples");
     onlyBad.appendChild (sampleChild ("3.AAAA"), nullptr);
@@ -273,9 +273,11 @@ TEST (SamplesState, SettingsAreClampedAndNonFiniteValuesCountAsMissing)
         { "highCut", nan, [] (const SampleSettings& s) { return s.highCut == 20000.0f; } },
         { "start", nan, [] (const SampleSettings& s) { return s.start == -1; } },
         { "note", inf, [] (const SampleSettings& s) { return s.note == -1; } },
-        { "mute", nan, [] (const SampleSettings& s) { return ! s.mute; } },
+        { "mute", nan, [] (const SampleSettings& s) { return !s.mute; } },
         { "decay", nan, [] (const SampleSettings& s) { return s.decay; } },
-        { "weight", "nan", [] (const SampleSettings& s) { return s.weight == 1.0f || s.weight == 0.0f; } },
+        { "weight", "nan", [] (const SampleSettings& s) { return s.weight == 1.0f; } },
+        { "decay", "inf", [] (const SampleSettings& s) { return s.decay; } },
+        { "envelope", "x;y;z", [] (const SampleSettings& s) { return s.envelope == EnvelopeCurve{}; } },
     };
 
     for (const auto& c : cases)
@@ -302,9 +304,9 @@ TEST (SamplesState, DecayFallsBackToTheOlderOneShotFlag)
     for (const auto& c : cases)
     {
         juce::ValueTree child ("Sample");
-        if (! c.decay.isVoid())
+        if (!c.decay.isVoid())
             child.setProperty ("decay", c.decay, nullptr);
-        if (! c.oneShot.isVoid())
+        if (!c.oneShot.isVoid())
             child.setProperty ("oneShot", c.oneShot, nullptr);
         EXPECT_EQ (readSampleSettings (throughXml (child)).decay, c.expected);
     }

@@ -32,7 +32,7 @@ Layout layoutOf (const std::vector<SampleSettings>& settings)
 }
 
 /** Closed hat, open hat (main), closed hat (pedal), snare, unassigned. */
-const Layout start { { 0, 0 }, { 1, 1 }, { 0, 3 }, { 2, 0 }, { -1, 0 } };
+const Layout start{ { 0, 0 }, { 1, 1 }, { 0, 3 }, { 2, 0 }, { -1, 0 } };
 } // namespace
 
 TEST (SettingsEdits, RolesKeepOneHolderAndMoveTheSample)

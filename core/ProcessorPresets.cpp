@@ -1,0 +1,25 @@
+// Sound presets and fx-chain presets as the processor applies and keeps them.
+
+#include "core/TickwrenAudioProcessor.h"
+
+#include "core/presets/FxChainPresets.h"
+#include "core/presets/PresetState.h"
+
+juce::String TickwrenAudioProcessor::loadPreset (const tw::presets::Preset& preset)
+{
+    auto report = tw::presets::applyPreset (preset, parameters);
+    loadedPreset = preset;
+    return report;
+}
+
+void TickwrenAudioProcessor::applyFxChain (const juce::ValueTree& chain)
+{
+    stampUserEdit();
+    setFxOrder (tw::presets::applyFxChain (parameters, chain));
+    holdSequenceForEdit();
+}
+
+bool TickwrenAudioProcessor::saveFxChain (const juce::String& name, juce::String& errorText)
+{
+    return tw::presets::saveFxChain (parameters, getFxOrder(), name, errorText);
+}
