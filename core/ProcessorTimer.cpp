@@ -22,6 +22,8 @@ void TickwrenAudioProcessor::timerCallback()
     if (shuttingDown.load())
         return;
 
+    undoHistory.track();
+
     // A recall the player performed: the parameters follow the slot's values.
     const int posted = recallPostedCount.load();
     if (posted != recallServedCount)
@@ -41,6 +43,7 @@ void TickwrenAudioProcessor::timerCallback()
     if (const auto* pool = pools.getCurrent(); pool != nullptr && pool->size() == 0
                                                && ! tw::core::isSwitchOn (parameterTable.read (emptyPoolSlot)))
     {
+        undoHistory.notePoolChange (false);
         sampleSettings.clear();
         processingPending = false;
         installPool (SamplePool::createBuiltInKit());

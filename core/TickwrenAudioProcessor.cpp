@@ -25,7 +25,9 @@ TickwrenAudioProcessor::TickwrenAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameters (*this, nullptr, "Tickwren", tw::core::createParameterLayout()),
       fxOrderWord (FxOrder::pack (FxOrder::getDefault())),
-      workerPool (juce::SystemStats::getNumCpus())
+      workerPool (juce::SystemStats::getNumCpus()),
+      undoHistoryOwner (makeUndoHistory()),
+      undoHistory (*undoHistoryOwner)
 {
     const juce::ScopedLock sl (messageLock);
 

@@ -9,6 +9,8 @@
 #include "core/PoolExchange.h"
 #include "core/UiSettings.h"
 #include "core/presets/Preset.h"
+#include "core/undo/TrackedParameters.h"
+#include "core/undo/UndoHistory.h"
 #include "fx/FxOrder.h"
 #include "pattern/CaptureSteps.h"
 #include "pattern/capture/Capture.h"
@@ -113,6 +115,22 @@ public:
         an empty file when writing failed. */
     juce::File writeDraggedMidiFile();
 
+    // ---- undo history (message thread) -----------------------------------------------
+    using PoolBackup = tw::core::PoolBackup;
+    bool undo();
+    bool redo();
+    bool canUndo() const noexcept { return undoHistory.canUndo(); }
+    bool canRedo() const noexcept { return undoHistory.canRedo(); }
+    /** Call before every change of the per-sample settings: keeps the pool
+        and its settings for undo and stamps the user's edit. */
+    void noteSampleEdit() { undoHistory.noteSampleEdit(); }
+    /** Raised whenever undo puts back a set of sample settings. */
+    int getPoolRestoreCount() const noexcept { return undoHistory.getSettingsRestoreCount(); }
+    /** The pool generation plus the restore count: moves whenever the pool or
+        a restored set of its settings changes. */
+    int getPoolStamp() const noexcept { return getPoolGeneration() + getPoolRestoreCount(); }
+    const std::vector<SampleSettings>& getSampleSettings() const noexcept { return sampleSettings; }
+
     // ---- requests from the user interface and MIDI ---------------------------------
     void requestFill();
     bool isFillActive() const noexcept;
@@ -178,6 +196,7 @@ public:
 private:
     void timerCallback() override;
     static BusesProperties makeBusesProperties();
+    std::unique_ptr<tw::core::UndoHistory> makeUndoHistory();
 
     // audio callback steps
     void handleIncomingMidi (juce::MidiBuffer& midi) noexcept;
@@ -295,6 +314,13 @@ private:
     int timerTicks = 0;
 
     juce::CriticalSection messageLock;
+
+    /** What the undo history reads and restores of this processor. */
+    class UndoAdapter;
+    std::unique_ptr<tw::core::UndoTarget> undoAdapter;
+    tw::core::TrackedParameters undoParameters;
+    std::unique_ptr<tw::core::UndoHistory> undoHistoryOwner;
+    tw::core::UndoHistory& undoHistory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TickwrenAudioProcessor)
 };

@@ -1,5 +1,7 @@
 #include "fx/GritShaper.h"
 
+#include "fx/HalfbandLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +47,7 @@ void GritShaper::prepareBoth (GritShaper& leftShaper, GritShaper& rightShaper, d
 void GritShaper::reset() noexcept
 {
     dry = prevShaped = prevRaw = 0.0f;
+    prevAnti = antiDrive = 0.0f;
     hp1[0] = hp1[1] = hp2[0] = hp2[1] = 0.0f;
     msDry = msOut = 0.0f;
     gain = 1.0f;
@@ -59,29 +62,37 @@ float GritShaper::logCoshAntiderivative (float u) noexcept
     return a + std::log (1.0f + std::exp (-2.0f * a)) - 0.6931472f;
 }
 
-float GritShaper::processSample (float x, float drive) noexcept
+void GritShaper::shapeFour (const float* raw, float c, float* shaped, float* dryPath) noexcept
 {
-    const float c = std::max (1.0f, drive);
-
-    float raw[4], shaped[4], dryPath[4];
-    up.upsample (x, raw);
-
     for (int k = 0; k < 4; ++k)
     {
         const float s = raw[k];
         const float f = s + 0.1f * s * std::abs (s);
         const float delta = f - prevShaped;
-        shaped[k] = std::abs (delta) > 1e-4f
-                        ? (logCoshAntiderivative (c * f) - logCoshAntiderivative (c * prevShaped)) / (c * c * delta)
-                        : std::tanh (c * (prevShaped + f) * 0.5f) / c;
+        if (std::abs (delta) > 1e-4f)
+        {
+            const float anti = logCoshAntiderivative (c * f);
+            if (antiDrive != c)
+                prevAnti = logCoshAntiderivative (c * prevShaped);
+            shaped[k] = (anti - prevAnti) / (c * c * delta);
+            prevAnti = anti;
+            antiDrive = c;
+        }
+        else
+        {
+            shaped[k] = std::tanh (c * (prevShaped + f) * 0.5f) / c;
+            antiDrive = 0.0f;
+        }
         // The ADAA output sits half a sample late; the dry path gets the same delay.
         dryPath[k] = (s + prevRaw) * 0.5f;
         prevShaped = f;
         prevRaw = s;
     }
+}
 
-    dry = downDry.downsample (dryPath);
-    const float wet = downWet.downsample (shaped);
+float GritShaper::finish (float wet, float dryValue) noexcept
+{
+    dry = dryValue;
 
     // Only the distortion above 200 Hz is added back, so the low end stays clean.
     const float diff = highPassSection (*this, highPassSection (*this, wet - dry, hp1), hp2);
@@ -98,6 +109,17 @@ float GritShaper::processSample (float x, float drive) noexcept
     return gain * out;
 }
 
+float GritShaper::processSample (float x, float drive) noexcept
+{
+    const float c = std::max (1.0f, drive);
+
+    float raw[4], shaped[4], dryPath[4];
+    up.upsample (x, raw);
+    shapeFour (raw, c, shaped, dryPath);
+    const float dryValue = downDry.downsample (dryPath);
+    return finish (downWet.downsample (shaped), dryValue);
+}
+
 void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, float* left, float* right,
                                int numSamples, float amount) noexcept
 {
@@ -111,20 +133,75 @@ void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, 
 
     const float a = std::min (amount, 1.0f);
     const float drive = 1.0f + 11.0f * a * a;
+    const float c = std::max (1.0f, drive);
     const float mix = a < 0.5f ? 2.0f * a : 1.0f;
 
-    const auto run = [drive, mix, numSamples] (GritShaper& shaper, float* channel)
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float y = shaper.processSample (channel[i], drive);
-            // Blend against the aligned dry sample, not the raw input, so the
-            // mix does not comb-filter against the oversampling delay.
-            channel[i] = shaper.dry + (y - shaper.dry) * mix;
-        }
-    };
+    const bool stereo = right != nullptr && right != left;
+    const int numChannels = stereo ? 2 : 1;
+    GritShaper* const shapers[2] = { &leftShaper, &rightShaper };
+    float* const channels[2] = { left, right };
 
-    run (leftShaper, left);
-    if (right != nullptr && right != left)
-        run (rightShaper, right);
+    // The same steps as processSample, taken a stretch at a time so that the
+    // half-band filters of both channels (and the wet and dry paths) run side
+    // by side in one register, each lane bit-identical to the scalar filter.
+    HalfbandFilter* const ups[2] = { &leftShaper.up, &rightShaper.up };
+    HalfbandFilter* const downs[4] = { &leftShaper.downWet, &leftShaper.downDry, &rightShaper.downWet,
+                                       &rightShaper.downDry };
+    tw::dsp::HalfbandLanes upLanes, downLanes;
+    upLanes.load (ups, numChannels);
+    downLanes.load (downs, 2 * numChannels);
+
+    constexpr int stretch = 64;
+    float raw[2][4 * stretch], shaped[2][4 * stretch]{}, dryPath[2][4 * stretch]{};
+    float wet[2][stretch], dryOut[2][stretch];
+
+    for (int start = 0; start < numSamples; start += stretch)
+    {
+        const int m = std::min (stretch, numSamples - start);
+
+        for (int i = 0; i < m; ++i)
+        {
+            const tw::dsp::Float4 x = { left[start + i], stereo ? right[start + i] : 0.0f, 0.0f, 0.0f };
+            tw::dsp::Float4 four[4];
+            upLanes.upsample (x, four);
+            for (int k = 0; k < 4; ++k)
+            {
+                raw[0][4 * i + k] = four[k][0];
+                raw[1][4 * i + k] = four[k][1];
+            }
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int i = 0; i < m; ++i)
+                shapers[ch]->shapeFour (&raw[ch][4 * i], c, &shaped[ch][4 * i], &dryPath[ch][4 * i]);
+
+        for (int i = 0; i < m; ++i)
+        {
+            tw::dsp::Float4 four[4];
+            for (int k = 0; k < 4; ++k)
+                four[k] = tw::dsp::Float4{ shaped[0][4 * i + k], dryPath[0][4 * i + k], shaped[1][4 * i + k],
+                                           dryPath[1][4 * i + k] };
+            const tw::dsp::Float4 result = downLanes.downsample (four);
+            wet[0][i] = result[0];
+            dryOut[0][i] = result[1];
+            wet[1][i] = result[2];
+            dryOut[1][i] = result[3];
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            GritShaper& shaper = *shapers[ch];
+            float* const samples = channels[ch] + start;
+            for (int i = 0; i < m; ++i)
+            {
+                const float y = shaper.finish (wet[ch][i], dryOut[ch][i]);
+                // Blend against the aligned dry sample, not the raw input, so the
+                // mix does not comb-filter against the oversampling delay.
+                samples[i] = shaper.dry + (y - shaper.dry) * mix;
+            }
+        }
+    }
+
+    upLanes.store (ups, numChannels);
+    downLanes.store (downs, 2 * numChannels);
 }

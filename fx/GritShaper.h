@@ -38,6 +38,12 @@ struct GritShaper
     float prevShaped = 0.0f;
     float prevRaw = 0.0f;
 
+    // logCoshAntiderivative (antiDrive * prevShaped), kept from the previous
+    // sub-sample so each sub-sample evaluates the antiderivative once, not
+    // twice. antiDrive 0 (never a valid drive) marks it as not yet known.
+    float prevAnti = 0.0f;
+    float antiDrive = 0.0f;
+
     HalfbandFilter up, downWet, downDry;
 
     // 200 Hz high-pass (Q 0.7071), run twice on the distortion difference.
@@ -49,4 +55,13 @@ struct GritShaper
     float msDry = 0.0f;
     float msOut = 0.0f;
     float gain = 1.0f;
+
+private:
+    /** The ADAA shaper at four times the rate: four upsampled samples in, the
+        shaped samples and the equally delayed dry path out. */
+    void shapeFour (const float* raw, float c, float* shaped, float* dryPath) noexcept;
+
+    /** The base-rate tail: sets `dry`, adds the high-passed distortion back
+        and applies the auto gain. */
+    float finish (float wet, float dryValue) noexcept;
 };

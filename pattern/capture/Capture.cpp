@@ -39,19 +39,19 @@ double readNumber (const juce::ValueTree& child, const juce::Identifier& id, dou
 {
     const auto& value = child.getProperty (id);
     const double number = value.isString() ? value.toString().trim().getDoubleValue()
-                          : (value.isInt() || value.isInt64() || value.isDouble() || value.isBool()) ? (double) value
-                                                                                                      : 0.0;
+                          : (value.isInt() || value.isInt64() || value.isDouble() || value.isBool()) ? (double)value
+                                                                                                     : 0.0;
     return std::isfinite (number) ? std::clamp (number, low, high) : 0.0;
 }
 } // namespace
 
 juce::String getCaptureSummary (const Capture& capture)
 {
-    if (! capture.valid)
+    if (!capture.valid)
         return {};
 
-    return capture.name + "\n" + juce::String (capture.bars) + (capture.bars == 1 ? " bar, " : " bars, ")
-         + juce::String (capture.bpm, 1) + " BPM, " + juce::String (capture.hits) + " hits";
+    return capture.name + "\n" + juce::String (capture.bars) + (capture.bars == 1 ? " bar, " : " bars, ") +
+           juce::String (capture.bpm, 1) + " BPM, " + juce::String (capture.hits) + " hits";
 }
 
 void writeCaptureDetails (const Capture& capture, juce::ValueTree& child)
@@ -65,8 +65,8 @@ void writeCaptureDetails (const Capture& capture, juce::ValueTree& child)
 void readCaptureDetails (const juce::ValueTree& child, Capture& capture)
 {
     capture.name = child.getProperty (nameId).toString();
-    capture.bars = (int) std::lround (readNumber (child, barsId, 0.0, maxStoredBars));
+    capture.bars = (int)std::lround (readNumber (child, barsId, 0.0, maxStoredBars));
     capture.bpm = readNumber (child, bpmId, 0.0, maxStoredBpm);
-    capture.hits = (int) std::lround (readNumber (child, hitsId, 0.0, CaptureSteps::numSteps));
+    capture.hits = (int)std::lround (readNumber (child, hitsId, 0.0, CaptureSteps::numSteps));
 }
 } // namespace tw::core

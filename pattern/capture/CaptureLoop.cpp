@@ -26,11 +26,11 @@ juce::String loadCaptureLoop (const juce::File& loopFile, juce::AudioFormatManag
             break;
     }
 
-    const auto analysis = analyseGroove (loop.mono.getReadPointer (0), loop.mono.getNumSamples(), loop.sampleRate,
-                                         hostBpm);
+    const auto analysis =
+        analyseGroove (loop.mono.getReadPointer (0), loop.mono.getNumSamples(), loop.sampleRate, hostBpm);
     const auto loopName = getLoopName (loopFile);
 
-    if (! analysis.ok)
+    if (!analysis.ok)
         return loopName + ": " + analysis.message;
 
     static_cast<CaptureSteps&> (capture) = analysis;

@@ -53,20 +53,20 @@ struct HighPassSection
     (kicks and snares' bodies fall away), the last frame possibly partial. */
 std::vector<float> hatEnvelope (const float* x, int count, double sampleRate)
 {
-    const int frameSize = std::max (1, (int) (sampleRate * 0.001));
+    const int frameSize = std::max (1, (int)(sampleRate * 0.001));
     const int frames = (count + frameSize - 1) / frameSize;
-    std::vector<float> envelope ((size_t) frames, 0.0f);
+    std::vector<float> envelope ((size_t)frames, 0.0f);
 
     HighPassSection first (sampleRate), second (sampleRate);
 
     for (int i = 0; i < count; ++i)
     {
-        const double in = std::isfinite (x[i]) ? (double) x[i] : 0.0;
+        const double in = std::isfinite (x[i]) ? (double)x[i] : 0.0;
         // The first section's output is kept in single precision, as a float
         // signal path between the two sections would.
-        const float mid = (float) first.process (in);
-        const float out = (float) std::abs (second.process ((double) mid));
-        auto& frame = envelope[(size_t) (i / frameSize)];
+        const float mid = (float)first.process (in);
+        const float out = (float)std::abs (second.process ((double)mid));
+        auto& frame = envelope[(size_t)(i / frameSize)];
         frame = std::max (frame, out);
     }
 
@@ -82,18 +82,18 @@ struct StepMeasure
 /** Onset and ring-out of the step whose start lies at frame `c`. */
 StepMeasure measureStep (const std::vector<float>& env, double c, double framesPerStep)
 {
-    const int n = (int) env.size();
+    const int n = (int)env.size();
     double best = 0.0, floorOfBest = 0.0;
 
-    const int from = (int) std::max (0.0, c - 10.0);
-    const int to = (int) std::min ((double) n, c + 0.45 * framesPerStep);
+    const int from = (int)std::max (0.0, c - 10.0);
+    const int to = (int)std::min ((double)n, c + 0.45 * framesPerStep);
 
     for (int i = from; i < to; ++i)
     {
-        const double v = env[(size_t) i];
+        const double v = env[(size_t)i];
         double before = 0.0;
         for (int j = std::max (0, i - 8); j <= i - 2; ++j)
-            before = std::max (before, (double) env[(size_t) j]);
+            before = std::max (before, (double)env[(size_t)j]);
 
         // A clear jump counts whole; a rise on top of a ringing hat counts
         // only by what it adds.
@@ -107,13 +107,13 @@ StepMeasure measureStep (const std::vector<float>& env, double c, double framesP
         }
     }
 
-    const int ringFrom = (int) (c + 0.5 * framesPerStep);
-    const int ringTo = (int) (c + 0.7 * framesPerStep);
+    const int ringFrom = (int)(c + 0.5 * framesPerStep);
+    const int ringTo = (int)(c + 0.7 * framesPerStep);
     double ringSum = 0.0;
     int ringFrames = 0;
     for (int i = ringFrom; i <= ringTo && i < n; ++i)
     {
-        ringSum += env[(size_t) i];
+        ringSum += env[(size_t)i];
         ++ringFrames;
     }
 
@@ -127,7 +127,7 @@ StepMeasure measureStep (const std::vector<float>& env, double c, double framesP
 float smooth (double x) noexcept
 {
     const double c = std::clamp (x, 0.0, 1.0);
-    return (float) (c * c * (3.0 - 2.0 * c));
+    return (float)(c * c * (3.0 - 2.0 * c));
 }
 
 GrooveAnalysis failed (const char* message)
@@ -142,7 +142,7 @@ LoopBars chooseLoopBars (int frameCount, double sampleRate, double hostBpm) noex
 {
     LoopBars chosen;
 
-    if (frameCount < 1 || ! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
+    if (frameCount < 1 || !(sampleRate > 0.0) || !std::isfinite (sampleRate))
         return chosen;
 
     const double seconds = frameCount / sampleRate;
@@ -182,7 +182,7 @@ LoopBars chooseLoopBars (int frameCount, double sampleRate, double hostBpm) noex
 
 GrooveAnalysis analyseGroove (const float* mono, int frameCount, double sampleRate, double hostBpm)
 {
-    if (mono == nullptr || frameCount < 1 || ! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
+    if (mono == nullptr || frameCount < 1 || !(sampleRate > 0.0) || !std::isfinite (sampleRate))
         return failed ("empty");
 
     const auto loopBars = chooseLoopBars (frameCount, sampleRate, hostBpm);
@@ -192,10 +192,10 @@ GrooveAnalysis analyseGroove (const float* mono, int frameCount, double sampleRa
 
     const auto env = hatEnvelope (mono, frameCount, sampleRate);
     const int steps = loopBars.bars * stepsPerBar;
-    const double framesPerStep = (double) env.size() / steps;
+    const double framesPerStep = (double)env.size() / steps;
 
-    double onsetSum[numSlots] {}, sustainSum[numSlots] {};
-    int count[numSlots] {};
+    double onsetSum[numSlots]{}, sustainSum[numSlots]{};
+    int count[numSlots]{};
 
     const auto addTo = [&] (int slot, const StepMeasure& m)
     {
@@ -214,7 +214,7 @@ GrooveAnalysis analyseGroove (const float* mono, int frameCount, double sampleRa
             addTo (k + stepsPerBar, m);
     }
 
-    double onset[numSlots] {}, sustain[numSlots] {};
+    double onset[numSlots]{}, sustain[numSlots]{};
     double loudest = 0.0;
     for (int s = 0; s < numSlots; ++s)
     {
@@ -237,7 +237,7 @@ GrooveAnalysis analyseGroove (const float* mono, int frameCount, double sampleRa
         const double d = onset[s] > 1.0e-9 ? 20.0 * std::log10 (onset[s] / loudest) : -120.0;
         const float h = smooth ((d + 32.0) / 8.0);
 
-        result.levelDb[s] = (float) d;
+        result.levelDb[s] = (float)d;
         result.hit[s] = 0.03f + 0.94f * h;
         result.accent[s] = smooth ((d + 7.0) / 5.0);
         result.ghost[s] = smooth (-(d + 6.0) / 6.0) * h;

@@ -20,13 +20,13 @@ struct GrooveAnalysis : CaptureSteps
     double bpm = 0.0;
     int hits = 0;
     juce::String message;
-    float levelDb[numSteps] {};
+    float levelDb[numSteps]{};
 };
 
 struct LoopBars
 {
-    int bars = 0;      // 1, 2, 4 or 8; 0 when none fits
-    double bpm = 0.0;  // the loop's tempo at that bar count
+    int bars = 0;     // 1, 2, 4 or 8; 0 when none fits
+    double bpm = 0.0; // the loop's tempo at that bar count
 };
 
 /** The bar count of a loop of `frameCount` frames: the one whose tempo lies

@@ -15,7 +15,7 @@ LoopAudio readLoopFile (const juce::File& file, juce::AudioFormatManager& format
 
     // A chunk that claims more bytes than the file holds would make the
     // reader allocate it whole while parsing the header: refuse it first.
-    if (file == juce::File() || ! file.existsAsFile() || ! hasPlausibleChunkSizes (file))
+    if (file == juce::File() || !file.existsAsFile() || !hasPlausibleChunkSizes (file))
         return loop;
 
     const std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
@@ -26,13 +26,13 @@ LoopAudio readLoopFile (const juce::File& file, juce::AudioFormatManager& format
     const double rate = reader->sampleRate;
     const juce::int64 length = reader->lengthInSamples;
 
-    if (! (rate > 0.0) || length <= 0)
+    if (!(rate > 0.0) || length <= 0)
     {
         loop.status = LoopReadStatus::empty;
         return loop;
     }
 
-    if ((double) length / rate > maxLoopSeconds)
+    if ((double)length / rate > maxLoopSeconds)
     {
         loop.status = LoopReadStatus::tooLong;
         return loop;
@@ -40,11 +40,11 @@ LoopAudio readLoopFile (const juce::File& file, juce::AudioFormatManager& format
 
     // The length only bounds the buffer through the rate: a header claiming
     // an absurd rate (or channel count) is not audio we will read.
-    if (! isReadableHeader (*reader))
+    if (!isReadableHeader (*reader))
         return loop;
 
-    const int frames = (int) length; // at most 60 s at 768 kHz
-    const int channels = juce::jlimit (1, std::max (1, maxChannels), (int) reader->numChannels);
+    const int frames = (int)length; // at most 60 s at 768 kHz
+    const int channels = juce::jlimit (1, std::max (1, maxChannels), (int)reader->numChannels);
 
     loop.sampleRate = rate;
     loop.mono.setSize (1, frames);
@@ -59,7 +59,7 @@ LoopAudio readLoopFile (const juce::File& file, juce::AudioFormatManager& format
     // Read in chunks, so a mix of many channels needs no second full-length buffer.
     constexpr int chunkFrames = 16384;
     juce::AudioBuffer<float> chunk (channels, std::min (chunkFrames, frames));
-    const float scale = 1.0f / (float) channels;
+    const float scale = 1.0f / (float)channels;
     float* mono = loop.mono.getWritePointer (0);
 
     for (int done = 0; done < frames;)
@@ -68,7 +68,7 @@ LoopAudio readLoopFile (const juce::File& file, juce::AudioFormatManager& format
         chunk.clear();
 
         // A stream that breaks off mid-way leaves the rest silent.
-        if (! reader->read (chunk.getArrayOfWritePointers(), channels, done, count))
+        if (!reader->read (chunk.getArrayOfWritePointers(), channels, done, count))
             break;
 
         for (int c = 0; c < channels; ++c)
@@ -76,7 +76,7 @@ LoopAudio readLoopFile (const juce::File& file, juce::AudioFormatManager& format
             float* data = chunk.getWritePointer (c);
 
             for (int i = 0; i < count; ++i)
-                if (! std::isfinite (data[i]))
+                if (!std::isfinite (data[i]))
                     data[i] = 0.0f;
 
             if (keepChannels)

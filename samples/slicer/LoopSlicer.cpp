@@ -35,7 +35,7 @@ bool writeSliceFile (const juce::File& file, const juce::AudioBuffer<float>& aud
 {
     std::unique_ptr<juce::FileOutputStream> stream (file.createOutputStream());
 
-    if (stream == nullptr || ! stream->openedOk())
+    if (stream == nullptr || !stream->openedOk())
         return false;
 
     // An output stream appends: start the file afresh.
@@ -44,7 +44,7 @@ bool writeSliceFile (const juce::File& file, const juce::AudioBuffer<float>& aud
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), sliceBits, {}, 0));
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int)audio.getNumChannels(), sliceBits, {}, 0));
 
     if (writer == nullptr)
     {
@@ -59,7 +59,7 @@ bool writeSliceFile (const juce::File& file, const juce::AudioBuffer<float>& aud
     writer.reset();
 
     // A short write (a full disk) would otherwise join the pool as a broken sample.
-    if (! written)
+    if (!written)
         file.deleteFile();
 
     return written;
@@ -96,8 +96,8 @@ LoopSliceResult sliceLoopToFiles (const juce::File& loopFile, juce::AudioFormatM
 
     const int frames = loop.mono.getNumSamples();
     const double rate = loop.sampleRate;
-    const auto slices = cutSlices (loop.mono.getReadPointer (0), frames, rate,
-                                   juce::jmin (room, (int) SamplePool::poolCapacity));
+    const auto slices =
+        cutSlices (loop.mono.getReadPointer (0), frames, rate, juce::jmin (room, (int)SamplePool::poolCapacity));
 
     if (slices.empty())
     {
@@ -105,7 +105,7 @@ LoopSliceResult sliceLoopToFiles (const juce::File& loopFile, juce::AudioFormatM
         return result;
     }
 
-    const auto safeName = result.loopName;
+    const auto safeName = makeSafeFileNamePart (result.loopName);
     const auto folder = prepareSliceFolder (dataFolder, safeName);
 
     if (folder != juce::File())
@@ -124,8 +124,8 @@ LoopSliceResult sliceLoopToFiles (const juce::File& loopFile, juce::AudioFormatM
             }
 
             // A failed number is not reused, so the names still tell the hit's place.
-            const auto number = juce::String ((int) i + 1).paddedLeft ('0', 2);
-            const auto file = folder.getChildFile (safeName + " " + number + ".wav");
+            const auto number = juce::String ((int)i + 1).paddedLeft ('0', 2);
+            const auto file = getLiteralChild (folder, safeName + " " + number + ".wav");
 
             if (file != juce::File() && writeSliceFile (file, audio, rate))
                 result.files.add (file);

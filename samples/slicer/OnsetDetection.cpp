@@ -26,7 +26,7 @@ std::vector<float> highPassedFramePeaks (const float* x, int frameCount, double 
 {
     const double a = std::exp (-2.0 * pi * highPassHz / fs);
     const int frames = frameCount / hop;
-    std::vector<float> peaks ((size_t) frames, 0.0f);
+    std::vector<float> peaks ((size_t)frames, 0.0f);
 
     double xPrev = 0.0, y1 = 0.0, y1Prev = 0.0, y2 = 0.0;
 
@@ -36,15 +36,15 @@ std::vector<float> highPassedFramePeaks (const float* x, int frameCount, double 
 
         for (int i = f * hop, end = i + hop; i < end; ++i)
         {
-            const double in = std::isfinite (x[i]) ? (double) x[i] : 0.0;
+            const double in = std::isfinite (x[i]) ? (double)x[i] : 0.0;
             y1 = a * (y1 + in - xPrev);
             y2 = a * (y2 + y1 - y1Prev);
             xPrev = in;
             y1Prev = y1;
-            peak = std::max (peak, (float) std::abs (y2));
+            peak = std::max (peak, (float)std::abs (y2));
         }
 
-        peaks[(size_t) f] = peak;
+        peaks[(size_t)f] = peak;
     }
 
     return peaks;
@@ -68,19 +68,19 @@ std::vector<int> detectOnsets (const float* mono, int frameCount, double sampleR
     std::vector<int> onsets;
 
     // The rate sizes the frames: one beyond any file we read is refused too.
-    if (mono == nullptr || frameCount < 1 || ! (sampleRate > 0.0) || ! (sampleRate <= maxReadableRate))
+    if (mono == nullptr || frameCount < 1 || !(sampleRate > 0.0) || !(sampleRate <= maxReadableRate))
         return onsets;
 
-    const int hop = (int) std::max (1L, std::lround (0.001 * sampleRate));
+    const int hop = (int)std::max (1L, std::lround (0.001 * sampleRate));
     const auto peaks = highPassedFramePeaks (mono, frameCount, sampleRate, hop);
-    const int frames = (int) peaks.size();
+    const int frames = (int)peaks.size();
 
     if (frames < 1)
         return onsets;
 
     const float loudest = *std::max_element (peaks.begin(), peaks.end());
 
-    if (! (loudest > silencePeak))
+    if (!(loudest > silencePeak))
         return onsets;
 
     const float threshold = thresholdOfLoudest * loudest;
@@ -90,7 +90,7 @@ std::vector<int> detectOnsets (const float* mono, int frameCount, double sampleR
     for (int j = 2; j < frames; ++j)
     {
         const float recent = recentFramePeak (peaks.data(), frames, j);
-        const float v = peaks[(size_t) j];
+        const float v = peaks[(size_t)j];
 
         if (v < threshold || v < riseOverRecent * recent + riseFloor)
             continue;
@@ -103,7 +103,8 @@ std::vector<int> detectOnsets (const float* mono, int frameCount, double sampleR
 
         // Start at the rise that led to the peak, not at the peak itself.
         int onset = j;
-        for (int step = 0; step < maxStepsBack && onset > 0 && peaks[(size_t) onset - 1] > stepBackAbove * recent; ++step)
+        for (int step = 0; step < maxStepsBack && onset > 0 && peaks[(size_t)onset - 1] > stepBackAbove * recent;
+             ++step)
             --onset;
 
         onsets.push_back (onset * hop);

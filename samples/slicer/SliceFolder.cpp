@@ -15,14 +15,14 @@ bool isWindowsDeviceName (const juce::String& name)
     if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
         return true;
 
-    return (stem.startsWith ("COM") || stem.startsWith ("LPT")) && stem.length() == 4
-        && stem[3] >= '1' && stem[3] <= '9';
+    return (stem.startsWith ("COM") || stem.startsWith ("LPT")) && stem.length() == 4 && stem[3] >= '1' &&
+           stem[3] <= '9';
 }
 
 juce::String cutToBytes (juce::String name, int maxBytes)
 {
     // Cut whole characters, so no UTF-8 sequence is split.
-    while (name.getNumBytesAsUTF8() > (size_t) maxBytes)
+    while (name.getNumBytesAsUTF8() > (size_t)maxBytes)
         name = name.dropLastCharacters (1);
     return name;
 }
@@ -35,7 +35,8 @@ juce::String stripEdges (juce::String name)
     while (name.isNotEmpty() && (name[0] == '.' || name[0] == '~' || juce::CharacterFunctions::isWhitespace (name[0])))
         name = name.substring (1);
 
-    while (name.isNotEmpty() && (name.getLastCharacter() == '.' || juce::CharacterFunctions::isWhitespace (name.getLastCharacter())))
+    while (name.isNotEmpty() &&
+           (name.getLastCharacter() == '.' || juce::CharacterFunctions::isWhitespace (name.getLastCharacter())))
         name = name.dropLastCharacters (1);
 
     return name;
@@ -46,7 +47,7 @@ juce::String makeSafeFileNamePart (const juce::String& name)
 {
     juce::String safe;
 
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         const bool separatorOrControl = c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
@@ -60,9 +61,9 @@ juce::String makeSafeFileNamePart (const juce::String& name)
         return fallbackName;
 
     if (isWindowsDeviceName (safe))
-        safe = cutToBytes ("_" + safe, maxNameBytes);
+        safe = stripEdges (cutToBytes ("_" + safe, maxNameBytes));
 
-    return stripEdges (safe).isEmpty() ? juce::String (fallbackName) : safe;
+    return safe;
 }
 
 juce::File getLiteralChild (const juce::File& folder, const juce::String& name)
@@ -78,15 +79,15 @@ juce::File getLiteralChild (const juce::File& folder, const juce::String& name)
 
 juce::File prepareSliceFolder (const juce::File& dataFolder, const juce::String& safeName)
 {
-    if (dataFolder == juce::File() || ! juce::File::isAbsolutePath (dataFolder.getFullPathName()))
+    if (dataFolder == juce::File() || !juce::File::isAbsolutePath (dataFolder.getFullPathName()))
         return {};
 
     const auto slices = getLiteralChild (dataFolder, slicesFolderName);
 
-    if (slices == juce::File() || ! slices.createDirectory() || ! slices.isDirectory())
+    if (slices == juce::File() || !slices.createDirectory() || !slices.isDirectory())
         return {};
 
-    const auto folder = slices.getChildFile (safeName);
+    const auto folder = getLiteralChild (slices, safeName);
 
     if (folder == juce::File())
         return {};
@@ -97,7 +98,7 @@ juce::File prepareSliceFolder (const juce::File& dataFolder, const juce::String&
     else if (folder.exists())
         folder.deleteRecursively (false);
 
-    if (folder.isSymbolicLink() || ! folder.createDirectory() || ! folder.isDirectory())
+    if (folder.isSymbolicLink() || !folder.createDirectory() || !folder.isDirectory())
         return {};
 
     return folder;

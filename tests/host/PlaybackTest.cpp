@@ -159,3 +159,45 @@ TEST_F (HostedPlugin, MonoOutputCarriesTheSameNotes)
     EXPECT_GT (peakOf (mono), 0.0f);
     EXPECT_FALSE (noteOns (host.midiOut).empty());
 }
+
+namespace
+{
+juce::String genesOf (tw::testhost::TestHost& host)
+{
+    const auto xml = host.getPluginStateXml();
+    if (xml == nullptr)
+        return {};
+    if (auto* genes = xml->getChildByName ("Genes"))
+        return genes->getStringAttribute ("data");
+    return {};
+}
+} // namespace
+
+TEST_F (HostedPlugin, NoteThirtySixRollsANewPatternWithinTwoTimerTicks)
+{
+    host.prepare (rate, 512);
+    host.setParameter ("midiControl", 1.0f);
+    host.render (512, 512);
+    const auto before = genesOf (host);
+    ASSERT_FALSE (before.isEmpty());
+
+    host.render (512, 512, { { host.samplesRendered + 3, 36, 100 } });
+    TestHost::pumpMessages (120);
+    EXPECT_NE (genesOf (host), before);
+}
+
+TEST_F (HostedPlugin, ALoopedPatternPlaysTheSameNotesOnEveryPass)
+{
+    host.prepare (rate, 512);
+    host.transport.playing = true;
+    host.transport.looping = true;
+    host.transport.loopStart = 0.0;
+    host.transport.loopEnd = 8.0; // two bars
+    host.render (2 * twoBars, 512);
+
+    std::vector<NoteEvent> first, second;
+    for (const auto& e : noteOns (host.midiOut))
+        (e.samplePosition < twoBars ? first : second).push_back ({ e.samplePosition % twoBars, e.note, e.velocity });
+    ASSERT_FALSE (first.empty());
+    EXPECT_TRUE (sameEvents (first, second));
+}

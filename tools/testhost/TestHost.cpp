@@ -165,6 +165,21 @@ juce::MemoryBlock TestHost::getState()
     return block;
 }
 
+juce::MemoryBlock TestHost::componentState (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    if (auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* part = wrapper->getChildByName ("IComponent"))
+            component.fromBase64Encoding (part->getAllSubText());
+    return component;
+}
+
+std::unique_ptr<juce::XmlElement> TestHost::getPluginStateXml()
+{
+    const auto component = componentState (getState());
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
 void TestHost::setState (const juce::MemoryBlock& state)
 {
     instance->setStateInformation (state.getData(), (int) state.getSize());

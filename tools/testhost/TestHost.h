@@ -66,6 +66,13 @@ public:
     bool setParameter (const juce::String& id, float normalised);
 
     juce::MemoryBlock getState();
+
+    /** The plug-in's own state blob inside a host state: the component part
+        that JUCE's hosting wraps in its "VST3PluginState" XML. */
+    static juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+
+    /** The plug-in's state tree as XML (null when it cannot be read). */
+    std::unique_ptr<juce::XmlElement> getPluginStateXml();
     void setState (const juce::MemoryBlock& state);
 
     /** Runs the message loop so the plug-in's timer gets its ticks. */

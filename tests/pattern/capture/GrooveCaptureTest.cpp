@@ -20,7 +20,7 @@ constexpr double rate = 48000.0;
 
 struct StepHat
 {
-    int step = 0;         // 0..31 of a two-bar pattern
+    int step = 0; // 0..31 of a two-bar pattern
     float level = 1.0f;
     double decay = 0.015;
 };
@@ -28,11 +28,11 @@ struct StepHat
 /** A loop of `bars` bars at `bpm`: the two-bar pattern repeated (a one-bar
     loop plays its first bar), hats placed exactly on their sixteenths. */
 std::vector<float> makeGroove (int bars, double bpm, const std::vector<StepHat>& pattern,
-                               const std::vector<StepHat>& firstSectionOnly = {})
+                               const std::vector<StepHat>& firstSectionOnly = {}, double loopRate = rate)
 {
     const double stepSeconds = 60.0 / bpm / 4.0;
     const int steps = bars * 16;
-    std::vector<float> loop ((size_t) std::llround (steps * stepSeconds * rate), 0.0f);
+    std::vector<float> loop ((size_t)std::llround (steps * stepSeconds * loopRate), 0.0f);
     std::vector<Hat> hats;
 
     for (int k = 0; k < steps; ++k)
@@ -45,7 +45,7 @@ std::vector<float> makeGroove (int bars, double bpm, const std::vector<StepHat>&
                 hats.push_back ({ k * stepSeconds, h.level, h.decay });
     }
 
-    looptest::addHats (loop, rate, hats);
+    looptest::addHats (loop, loopRate, hats);
     return loop;
 }
 
@@ -54,7 +54,7 @@ std::vector<float> makeGroove (int bars, double bpm, const std::vector<StepHat>&
 float smoothStep (double x)
 {
     const double c = x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x);
-    return (float) (c * c * (3.0 - 2.0 * c));
+    return (float)(c * c * (3.0 - 2.0 * c));
 }
 
 struct Expected
@@ -70,7 +70,7 @@ Expected expectedAt (double d)
 
 double dbOf (float level)
 {
-    return 20.0 * std::log10 ((double) level);
+    return 20.0 * std::log10 ((double)level);
 }
 
 /** Eighths plus four off-beat sixteenths over two bars: 20 hats. */
@@ -119,18 +119,19 @@ TEST (GrooveBars, ChoosesTheBarCountNearTheHostOrElseNear110)
         { 4.8, 200.0, 4, 200.0 }, // the host wins over the 70..180 range
         { 1.2, 120.0, 0, 0.0 },   // 200, 400, 800, 1600 BPM: nothing fits
         { 1.2, 200.0, 1, 200.0 },
-        { 4.8, 0.0, 2, 100.0 },   // no host tempo
+        { 4.8, 0.0, 2, 100.0 }, // no host tempo
         { 4.8, std::nan (""), 2, 100.0 },
-        { 6.0, 0.0, 2, 80.0 },    // 40, 80, 160: 80 is 30 from 110, 160 is 50
-        { 2.4, 0.0, 1, 100.0 },   // 100 and 200: 200 is out of range
-        { 8.0, 240.0, 8, 240.0 }, // 30, 60, 120, 240: only the host's neighbour
-        { 8.0, 118.0, 4, 120.0 }, // within 1.7 %
-        { 8.0, 250.0, 4, 120.0 }, // 240 is exactly 4 % off 250: not within, so the range decides
+        { 6.0, 0.0, 2, 80.0 },               // 40, 80, 160: 80 is 30 from 110, 160 is 50
+        { 2.4, 0.0, 1, 100.0 },              // 100 and 200: 200 is out of range
+        { 8.0, 240.0, 8, 240.0 },            // 30, 60, 120, 240: only the host's neighbour
+        { 8.0, 118.0, 4, 120.0 },            // within 1.7 %
+        { 10.0 + 2.0 / 3.0, 92.0, 4, 90.0 }, // a 4-bar loop at 90 with the host at 92
+        { 8.0, 250.0, 4, 120.0 },            // 240 is exactly 4 % off 250: not within, so the range decides
     };
 
     for (const auto& c : cases)
     {
-        const int frames = (int) std::llround (c.seconds * rate);
+        const int frames = (int)std::llround (c.seconds * rate);
         const auto chosen = tw::core::chooseLoopBars (frames, rate, c.hostBpm);
         SCOPED_TRACE (juce::String (c.seconds) + " s at host " + juce::String (c.hostBpm));
         EXPECT_EQ (chosen.bars, c.bars);
@@ -145,6 +146,7 @@ struct LoopCase
 {
     int bars;
     double bpm;
+    double rate = 48000.0;
 };
 
 class LoopLengths : public LoadFixture, public ::testing::WithParamInterface<LoopCase>
@@ -161,7 +163,7 @@ TEST_P (LoopLengths, FindsBarsTempoAndTheHatSteps)
     {
         Capture fresh;
         capture = fresh;
-        ASSERT_EQ (load ("groove.wav", makeGroove (c.bars, c.bpm, pattern), host), "");
+        ASSERT_EQ (load ("groove.wav", makeGroove (c.bars, c.bpm, pattern, {}, c.rate), host, c.rate), "");
 
         EXPECT_TRUE (capture.valid);
         EXPECT_EQ (capture.name, "groove");
@@ -196,15 +198,18 @@ TEST_P (LoopLengths, FindsBarsTempoAndTheHatSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P (BarsAndTempi, LoopLengths,
-                          ::testing::Values (LoopCase { 1, 90.0 }, LoopCase { 2, 90.0 }, LoopCase { 4, 90.0 },
-                                             LoopCase { 8, 90.0 }, LoopCase { 1, 120.0 }, LoopCase { 2, 120.0 },
-                                             LoopCase { 4, 120.0 }, LoopCase { 8, 120.0 }));
+                          ::testing::Values (LoopCase{ 1, 90.0 }, LoopCase{ 2, 90.0 }, LoopCase{ 4, 90.0 },
+                                             LoopCase{ 8, 90.0 }, LoopCase{ 1, 120.0 }, LoopCase{ 2, 120.0 },
+                                             LoopCase{ 4, 120.0 }, LoopCase{ 8, 120.0 },
+                                             // Steps that do not fall on whole 1 ms frames.
+                                             LoopCase{ 2, 97.0, 44100.0 }, LoopCase{ 4, 90.0, 44100.0 },
+                                             LoopCase{ 1, 133.0, 96000.0 }));
 
 TEST_F (LoadFixture, StepListsFollowTheLevelsOfTheHats)
 {
-    const float ghost = 0.25f;                            // -12 dB
-    const float medium = (float) std::pow (10.0, -0.2);   // -4 dB
-    const float faint = (float) std::pow (10.0, -1.5);    // -30 dB: heard but no hit
+    const float ghost = 0.25f;                         // -12 dB
+    const float medium = (float)std::pow (10.0, -0.2); // -4 dB
+    const float faint = (float)std::pow (10.0, -1.5);  // -30 dB: heard but no hit
 
     std::vector<StepHat> pattern;
     for (int s = 0; s < 30; s += 2)
@@ -257,7 +262,7 @@ TEST (GrooveAnalysis, LevelsAreMeasuredAgainstTheLoudestStep)
     pattern.push_back ({ 7, 0.1f });
 
     const auto loop = makeGroove (2, 120.0, pattern);
-    const auto result = tw::core::analyseGroove (loop.data(), (int) loop.size(), rate, 120.0);
+    const auto result = tw::core::analyseGroove (loop.data(), (int)loop.size(), rate, 120.0);
 
     ASSERT_TRUE (result.ok);
     EXPECT_NEAR (result.levelDb[0], 0.0, 0.05);
@@ -270,9 +275,11 @@ TEST (GrooveAnalysis, LevelsAreMeasuredAgainstTheLoudestStep)
 TEST (GrooveAnalysis, OneBarLoopFillsBothHalvesAlike)
 {
     // The open hat comes last: a hat that rings on blurs the steps after it.
-    std::vector<StepHat> pattern { { 0 }, { 3, 0.3f }, { 4 }, { 6, 0.6f }, { 8 }, { 10, 0.8f }, { 12 }, { 15, 0.5f, 0.4 } };
+    std::vector<StepHat> pattern{
+        { 0 }, { 3, 0.3f }, { 4 }, { 6, 0.6f }, { 8 }, { 10, 0.8f }, { 12 }, { 15, 0.5f, 0.4 }
+    };
     const auto loop = makeGroove (1, 100.0, pattern);
-    const auto result = tw::core::analyseGroove (loop.data(), (int) loop.size(), rate, 100.0);
+    const auto result = tw::core::analyseGroove (loop.data(), (int)loop.size(), rate, 100.0);
 
     ASSERT_TRUE (result.ok);
     EXPECT_EQ (result.bars, 1);
@@ -296,7 +303,7 @@ TEST (GrooveAnalysis, FourBarsAverageTheirTwoBarSections)
 
     // Step 5 sounds in the first two bars only: half its onset on average (-6 dB).
     const auto loop = makeGroove (4, 120.0, pattern, { { 5 } });
-    const auto result = tw::core::analyseGroove (loop.data(), (int) loop.size(), rate, 0.0);
+    const auto result = tw::core::analyseGroove (loop.data(), (int)loop.size(), rate, 0.0);
 
     ASSERT_TRUE (result.ok);
     EXPECT_EQ (result.bars, 4);
@@ -315,7 +322,7 @@ TEST (GrooveAnalysis, KicksAreNotHeardAsHats)
     for (int s : { 3, 11, 19, 27 })
         looptest::addKick (loop, rate, s * 0.125, 0.9f);
 
-    const auto result = tw::core::analyseGroove (loop.data(), (int) loop.size(), rate, 120.0);
+    const auto result = tw::core::analyseGroove (loop.data(), (int)loop.size(), rate, 120.0);
 
     ASSERT_TRUE (result.ok);
     for (int s : { 3, 11, 19, 27 })
@@ -328,23 +335,23 @@ TEST (GrooveAnalysis, KicksAreNotHeardAsHats)
 
 TEST (GrooveAnalysis, FailureTexts)
 {
-    const std::vector<float> silence ((size_t) (4.0 * rate), 0.0f);
-    std::vector<float> three ((size_t) (4.0 * rate), 0.0f);
+    const std::vector<float> silence ((size_t)(4.0 * rate), 0.0f);
+    std::vector<float> three ((size_t)(4.0 * rate), 0.0f);
     looptest::addHats (three, rate, { { 0.0 }, { 1.0 }, { 2.0 } });
-    const std::vector<float> short1200ms ((size_t) (1.2 * rate), 0.1f);
+    const std::vector<float> short1200ms ((size_t)(1.2 * rate), 0.1f);
 
     EXPECT_EQ (tw::core::analyseGroove (nullptr, 100, rate, 120.0).message, "empty");
     EXPECT_EQ (tw::core::analyseGroove (silence.data(), 0, rate, 120.0).message, "empty");
     EXPECT_EQ (tw::core::analyseGroove (silence.data(), 100, 0.0, 120.0).message, "empty");
     EXPECT_EQ (tw::core::analyseGroove (silence.data(), 100, std::nan (""), 120.0).message, "empty");
-    EXPECT_EQ (tw::core::analyseGroove (short1200ms.data(), (int) short1200ms.size(), rate, 120.0).message,
+    EXPECT_EQ (tw::core::analyseGroove (short1200ms.data(), (int)short1200ms.size(), rate, 120.0).message,
                "can't tell how many bars it is (1, 2, 4 or 8 bars at 70-180 BPM)");
-    EXPECT_EQ (tw::core::analyseGroove (silence.data(), (int) silence.size(), rate, 120.0).message,
+    EXPECT_EQ (tw::core::analyseGroove (silence.data(), (int)silence.size(), rate, 120.0).message,
                "no hi-hats heard in it");
-    EXPECT_EQ (tw::core::analyseGroove (three.data(), (int) three.size(), rate, 120.0).message,
+    EXPECT_EQ (tw::core::analyseGroove (three.data(), (int)three.size(), rate, 120.0).message,
                "too few hi-hat hits in it");
 
-    const auto failed = tw::core::analyseGroove (three.data(), (int) three.size(), rate, 120.0);
+    const auto failed = tw::core::analyseGroove (three.data(), (int)three.size(), rate, 120.0);
     EXPECT_FALSE (failed.ok);
     EXPECT_FALSE (failed.valid);
 }
@@ -358,7 +365,7 @@ TEST (GrooveAnalysis, NonFiniteSamplesDoNotPoisonTheAnalysis)
     loop[100] = std::nanf ("");
     loop[200] = INFINITY;
 
-    const auto result = tw::core::analyseGroove (loop.data(), (int) loop.size(), rate, 120.0);
+    const auto result = tw::core::analyseGroove (loop.data(), (int)loop.size(), rate, 120.0);
     ASSERT_TRUE (result.ok);
     EXPECT_EQ (result.hits, 16);
     for (int s = 0; s < 32; ++s)
@@ -386,9 +393,9 @@ TEST_F (LoadFixture, FailuresNameTheFileAndLeaveTheCaptureAlone)
     EXPECT_EQ (load ("empty.wav", {}, 120.0), "empty.wav is empty");
     EXPECT_EQ (load ("long.wav", std::vector<float> (61 * 8000, 0.0f), 120.0, 8000.0),
                "long.wav is longer than a minute: use a loop of 1 to 8 bars");
-    EXPECT_EQ (load ("silent.wav", std::vector<float> ((size_t) (4.0 * rate), 0.0f), 120.0),
+    EXPECT_EQ (load ("silent.wav", std::vector<float> ((size_t)(4.0 * rate), 0.0f), 120.0),
                "silent: no hi-hats heard in it");
-    EXPECT_EQ (load ("short.one.wav", std::vector<float> ((size_t) (1.2 * rate), 0.0f), 120.0),
+    EXPECT_EQ (load ("short.one.wav", std::vector<float> ((size_t)(1.2 * rate), 0.0f), 120.0),
                "short.one: can't tell how many bars it is (1, 2, 4 or 8 bars at 70-180 BPM)");
 
     // A header with an absurd rate is not read, whatever its length.
@@ -411,7 +418,7 @@ TEST_F (LoadFixture, ChannelsAreMixedWithEqualWeight)
         pattern.push_back ({ s });
     const auto left = makeGroove (2, 120.0, pattern);
     auto right = std::vector<float> (left.size(), 0.0f);
-    for (size_t i = 0; i < (size_t) (0.125 * rate); ++i)
+    for (size_t i = 0; i < (size_t)(0.125 * rate); ++i)
         right[i] = -left[i]; // step 0 cancels in the mix
 
     const auto file = temp.child ("stereo.wav");

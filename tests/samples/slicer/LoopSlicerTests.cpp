@@ -22,7 +22,7 @@ constexpr int ms = 48;
 
 std::vector<float> loopWith (double seconds, const std::vector<Hat>& hats, double loopRate = rate)
 {
-    std::vector<float> loop ((size_t) std::llround (seconds * loopRate), 0.0f);
+    std::vector<float> loop ((size_t)std::llround (seconds * loopRate), 0.0f);
     looptest::addHats (loop, loopRate, hats);
     return loop;
 }
@@ -83,10 +83,10 @@ TEST_F (SlicerFixture, WritesOne24BitWavPerHit)
     ASSERT_EQ (result.files.size(), 4);
 
     const auto folder = slicesOf ("drums");
-    EXPECT_EQ (namesIn (folder), (juce::StringArray { "drums 01.wav", "drums 02.wav", "drums 03.wav", "drums 04.wav" }));
+    EXPECT_EQ (namesIn (folder), (juce::StringArray{ "drums 01.wav", "drums 02.wav", "drums 03.wav", "drums 04.wav" }));
 
     const int starts[] = { 99 * ms, 599 * ms, 1099 * ms, 1599 * ms };
-    const int lengths[] = { 500 * ms, 500 * ms, 500 * ms, (int) loop.size() - 1599 * ms };
+    const int lengths[] = { 500 * ms, 500 * ms, 500 * ms, (int)loop.size() - 1599 * ms };
 
     for (int i = 0; i < 4; ++i)
     {
@@ -106,7 +106,7 @@ TEST_F (SlicerFixture, WritesOne24BitWavPerHit)
         EXPECT_EQ (audio.getSample (0, 0), 0.0f);
         EXPECT_NEAR (audio.getSample (0, lengths[i] - 1), 0.0f, 1.0e-6f);
         for (int k : { 48, 60, 200, 1000 })
-            EXPECT_NEAR (audio.getSample (0, k), loop[(size_t) (starts[i] + k)], 2.0e-6f) << k;
+            EXPECT_NEAR (audio.getSample (0, k), loop[(size_t)(starts[i] + k)], 2.0e-6f) << k;
     }
 }
 
@@ -132,8 +132,8 @@ TEST_F (SlicerFixture, StereoLoopsGiveStereoSlicesFromTheFirstTwoChannels)
         EXPECT_EQ (reader->numChannels, 2u);
         juce::AudioBuffer<float> audio (2, 200);
         reader->read (&audio, 0, 200, 0, true, true);
-        EXPECT_NEAR (audio.getSample (0, 100), loop[(size_t) (599 * ms + 100)], 2.0e-6f);
-        EXPECT_NEAR (audio.getSample (1, 100), half[(size_t) (599 * ms + 100)], 2.0e-6f);
+        EXPECT_NEAR (audio.getSample (0, 100), loop[(size_t)(599 * ms + 100)], 2.0e-6f);
+        EXPECT_NEAR (audio.getSample (1, 100), half[(size_t)(599 * ms + 100)], 2.0e-6f);
     }
 }
 
@@ -152,26 +152,26 @@ TEST_F (SlicerFixture, SlicingAgainReplacesTheEarlierCut)
     const auto shorter = writeLoop ("drums.wav", { loopWith (1.0, { { 0.1 }, { 0.5 } }) });
     const auto result = slice (shorter);
     EXPECT_EQ (result.message, "2 slices from drums");
-    EXPECT_EQ (namesIn (folder), (juce::StringArray { "drums 01.wav", "drums 02.wav" }));
+    EXPECT_EQ (namesIn (folder), (juce::StringArray{ "drums 01.wav", "drums 02.wav" }));
 }
 
 TEST_F (SlicerFixture, TheRoomLimitKeepsTheLoudestHits)
 {
-    const auto file = writeLoop ("five.wav", { loopWith (2.6, { { 0.1, 0.3f }, { 0.6, 0.9f }, { 1.1, 0.5f },
-                                                                { 1.6, 1.0f }, { 2.1, 0.2f } }) });
+    const auto file = writeLoop (
+        "five.wav", { loopWith (2.6, { { 0.1, 0.3f }, { 0.6, 0.9f }, { 1.1, 0.5f }, { 1.6, 1.0f }, { 2.1, 0.2f } }) });
     const auto result = slice (file, 2);
     EXPECT_EQ (result.message, "2 slices from five");
     ASSERT_EQ (result.files.size(), 2);
 
     // Numbered in time order: the hits at 600 ms (level 0.9) and 1600 ms (1.0),
     // which share their noise, so their peaks stand at 0.9 : 1.
-    float peaks[2] {};
+    float peaks[2]{};
     for (int i = 0; i < 2; ++i)
     {
         const auto reader = looptest::openWav (result.files[i]);
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples, 500 * ms);
-        juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
+        juce::AudioBuffer<float> audio (1, (int)reader->lengthInSamples);
         reader->read (&audio, 0, audio.getNumSamples(), 0, true, false);
         peaks[i] = audio.getMagnitude (0, 0, audio.getNumSamples());
     }
@@ -188,6 +188,29 @@ TEST_F (SlicerFixture, FailureTexts)
     EXPECT_EQ (slice (writeLoop ("empty.wav", { {} })).message, "empty.wav is empty");
     EXPECT_EQ (slice (writeLoop ("fast.wav", { std::vector<float> (1000, 0.1f) }, 900000.0)).message,
                "can't read fast.wav as audio");
+
+    // A header chunk that claims far more bytes than the file holds.
+    {
+        juce::MemoryOutputStream riff;
+        riff.write ("RIFF", 4);
+        riff.writeInt (100);
+        riff.write ("WAVEfmt ", 8);
+        riff.writeInt (16);
+        riff.writeShort (1); // PCM
+        riff.writeShort (1); // mono
+        riff.writeInt (48000);
+        riff.writeInt (96000);
+        riff.writeShort (2);
+        riff.writeShort (16);
+        riff.write ("LIST", 4);
+        riff.writeInt (0x7ffffff0); // the lie
+        riff.write ("data", 4);
+        riff.writeInt (8);
+        riff.writeInt64 (0);
+        const auto bogus = temp.child ("bogus.wav");
+        bogus.replaceWithData (riff.getData(), riff.getDataSize());
+        EXPECT_EQ (slice (bogus).message, "can't read bogus.wav as audio");
+    }
 
     const auto good = writeLoop ("good.wav", { fourHits() });
     EXPECT_EQ (slice (good, 0).message, "the pool is full (100 samples)");
@@ -242,8 +265,9 @@ TEST (LoopFile, NamesAndChannelMix)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     const auto file = temp.child ("three.wav");
-    ASSERT_TRUE (looptest::writeWav (file, rate, { std::vector<float> (100, 0.5f), std::vector<float> (100, 0.25f),
-                                                   std::vector<float> (100, -0.75f) }));
+    ASSERT_TRUE (looptest::writeWav (
+        file, rate,
+        { std::vector<float> (100, 0.5f), std::vector<float> (100, 0.25f), std::vector<float> (100, -0.75f) }));
 
     const auto two = tw::core::readLoopFile (file, formats, 2, true);
     ASSERT_EQ (two.status, tw::core::LoopReadStatus::ok);
@@ -335,14 +359,10 @@ TEST_F (SlicerFixture, NoLoopNameReachesOutsideSlices)
         const char* folder;
         const char* loopName;
     } cases[] = {
-        { "~.wav", "loop", "~" },
-        { "...wav", "loop", ".." },
-        { "....wav", "loop", "..." },
-        { "..wav", "loop", "." },
-        { ".wav", "loop", "" },
-        { ".hidden.wav", "hidden", ".hidden" },
-        { "a\\b.wav", "a_b", "a\\b" },
-        { "~.hidden.wav", "hidden", "~.hidden" },
+        { "~.wav", "loop", "~" },      { "...wav", "loop", ".." },
+        { "....wav", "loop", "..." },  { "..wav", "loop", "." },
+        { ".wav", "loop", "" },        { ".hidden.wav", "hidden", ".hidden" },
+        { "a\\b.wav", "a_b", "a\\b" }, { "~.hidden.wav", "hidden", "~.hidden" },
     };
 
     const auto loop = fourHits();
@@ -361,8 +381,8 @@ TEST_F (SlicerFixture, NoLoopNameReachesOutsideSlices)
     }
 
     // Nothing was written beside "Slices" or into the home folder.
-    EXPECT_EQ (namesIn (home), (juce::StringArray { "canary.txt" }));
-    EXPECT_EQ (namesIn (data), (juce::StringArray { "Slices", "canary.txt" }));
+    EXPECT_EQ (namesIn (home), (juce::StringArray{ "canary.txt" }));
+    EXPECT_EQ (namesIn (data), (juce::StringArray{ "Slices", "canary.txt" }));
 }
 
 TEST_F (SlicerFixture, LinksInTheSliceFolderAreNeverFollowed)
@@ -381,7 +401,7 @@ TEST_F (SlicerFixture, LinksInTheSliceFolderAreNeverFollowed)
     const auto file = writeLoop ("drums.wav", { fourHits() });
     ASSERT_EQ (slice (file).files.size(), 4);
     EXPECT_TRUE (canary.existsAsFile());
-    EXPECT_EQ (namesIn (outside), (juce::StringArray { "canary.txt" }));
+    EXPECT_EQ (namesIn (outside), (juce::StringArray{ "canary.txt" }));
     EXPECT_FALSE (folder.isSymbolicLink());
     EXPECT_TRUE (folder.isDirectory());
 
@@ -397,6 +417,6 @@ TEST_F (SlicerFixture, LinksInTheSliceFolderAreNeverFollowed)
     ASSERT_TRUE (temp.child ("gone").createSymbolicLink (folder, true));
     ASSERT_EQ (slice (file).files.size(), 4);
     EXPECT_FALSE (temp.child ("gone").exists());
-    EXPECT_TRUE (folder.isDirectory() && ! folder.isSymbolicLink());
+    EXPECT_TRUE (folder.isDirectory() && !folder.isSymbolicLink());
 }
 } // namespace

@@ -25,30 +25,27 @@ struct TempFolder
     ~TempFolder() { root.deleteRecursively (false); }
 
     /** A child joined literally, so names like "~" or ".." stay plain names. */
-    juce::File child (const juce::String& name) const
-    {
-        return juce::File (root.getFullPathName() + "/" + name);
-    }
+    juce::File child (const juce::String& name) const { return juce::File (root.getFullPathName() + "/" + name); }
 };
 
 struct Hat
 {
-    double seconds = 0.0;   // where the hat starts
-    float level = 1.0f;     // scales the whole burst
-    double decay = 0.015;   // time constant of its fall (s): short closed, long open
+    double seconds = 0.0; // where the hat starts
+    float level = 1.0f;   // scales the whole burst
+    double decay = 0.015; // time constant of its fall (s): short closed, long open
 };
 
 /** Seeded white noise in -1..1 (xorshift32). */
 inline std::vector<float> noise (int frames, uint32_t seed)
 {
-    std::vector<float> x ((size_t) frames);
+    std::vector<float> x ((size_t)frames);
     uint32_t s = seed != 0 ? seed : 1u;
     for (auto& v : x)
     {
         s ^= s << 13;
         s ^= s >> 17;
         s ^= s << 5;
-        v = (float) ((double) s / 4294967295.0 * 2.0 - 1.0);
+        v = (float)((double)s / 4294967295.0 * 2.0 - 1.0);
     }
     return x;
 }
@@ -57,14 +54,14 @@ inline std::vector<float> noise (int frames, uint32_t seed)
     burst uses the same noise, so two bursts differ only by their level. */
 inline void addHats (std::vector<float>& loop, double rate, const std::vector<Hat>& hats)
 {
-    const auto burst = noise ((int) (2.0 * rate), 12345u);
+    const auto burst = noise ((int)(2.0 * rate), 12345u);
     for (const auto& hat : hats)
     {
-        const auto start = (size_t) std::llround (hat.seconds * rate);
+        const auto start = (size_t)std::llround (hat.seconds * rate);
         for (size_t i = 0; i < burst.size() && start + i < loop.size(); ++i)
         {
-            const double t = (double) i / rate;
-            loop[start + i] += (float) (0.5 * hat.level * burst[i] * std::exp (-t / hat.decay));
+            const double t = (double)i / rate;
+            loop[start + i] += (float)(0.5 * hat.level * burst[i] * std::exp (-t / hat.decay));
         }
     }
 }
@@ -72,11 +69,11 @@ inline void addHats (std::vector<float>& loop, double rate, const std::vector<Ha
 /** Adds a 55 Hz kick that starts at zero phase and dies within 0.3 s. */
 inline void addKick (std::vector<float>& loop, double rate, double seconds, float level)
 {
-    const auto start = (size_t) std::llround (seconds * rate);
-    for (size_t i = 0; start + i < loop.size() && i < (size_t) (0.3 * rate); ++i)
+    const auto start = (size_t)std::llround (seconds * rate);
+    for (size_t i = 0; start + i < loop.size() && i < (size_t)(0.3 * rate); ++i)
     {
-        const double t = (double) i / rate;
-        loop[start + i] += (float) (level * std::sin (2.0 * pi * 55.0 * t) * std::exp (-t / 0.08));
+        const double t = (double)i / rate;
+        loop[start + i] += (float)(level * std::sin (2.0 * pi * 55.0 * t) * std::exp (-t / 0.08));
     }
 }
 
@@ -91,7 +88,7 @@ inline bool writeWav (const juce::File& file, double rate, const std::vector<std
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), rate, (unsigned int) channels.size(), bits, {}, 0));
+        wav.createWriterFor (stream.get(), rate, (unsigned int)channels.size(), bits, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns it now
@@ -99,13 +96,13 @@ inline bool writeWav (const juce::File& file, double rate, const std::vector<std
     std::vector<const float*> pointers;
     for (const auto& c : channels)
         pointers.push_back (c.data());
-    return channels[0].empty() || writer->writeFromFloatArrays (pointers.data(), (int) channels.size(),
-                                                                (int) channels[0].size());
+    return channels[0].empty() ||
+           writer->writeFromFloatArrays (pointers.data(), (int)channels.size(), (int)channels[0].size());
 }
 
 inline bool writeWav (const juce::File& file, double rate, const std::vector<float>& mono, int bits = 24)
 {
-    return writeWav (file, rate, std::vector<std::vector<float>> { mono }, bits);
+    return writeWav (file, rate, std::vector<std::vector<float>>{ mono }, bits);
 }
 
 /** A reader for a written file (null when it does not read). */
