@@ -4,6 +4,7 @@
 #include "core/TickwrenAudioProcessor.h"
 
 #include "pattern/RollAndMutate.h"
+#include "pattern/capture/CaptureLoop.h"
 #include "pattern/StepGenerator.h"
 
 Pattern TickwrenAudioProcessor::getPattern() const
@@ -49,4 +50,33 @@ void TickwrenAudioProcessor::getStepEvents (StepEvent (&events)[Pattern::numStep
     auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
     settings.capture = capture.valid ? &capture.steps() : nullptr;
     tw::core::getStepEvents (pattern, settings, events);
+}
+
+juce::String TickwrenAudioProcessor::loadCaptureLoop (const juce::File& file)
+{
+    const auto message = tw::core::loadCaptureLoop (file, formatManager, lastHostBpm, capture);
+    if (message.isNotEmpty())
+        return message;
+
+    publishCapture();
+
+    // A fresh capture is heard: "capture" at 0 would ignore it.
+    if (auto* amount = parameters.getParameter ("capture"); amount != nullptr && amount->getValue() <= 0.0f)
+    {
+        amount->beginChangeGesture();
+        amount->setValueNotifyingHost (amount->convertTo0to1 (1.0f));
+        amount->endChangeGesture();
+    }
+    return {};
+}
+
+juce::String TickwrenAudioProcessor::getCaptureSummary() const
+{
+    return tw::core::getCaptureSummary (capture);
+}
+
+void TickwrenAudioProcessor::unloadCapture()
+{
+    capture.reset();
+    publishCapture();
 }

@@ -151,6 +151,10 @@ public:
     // ---- captured groove (message thread) ----------------------------------------
     const Capture& getCapture() const noexcept { return capture; }
     void publishCapture();
+    /** Captures the groove of a drum loop; an error text, empty on success. */
+    juce::String loadCaptureLoop (const juce::File& file);
+    juce::String getCaptureSummary() const;
+    void unloadCapture();
 
     // ---- the sample pool (message thread) --------------------------------------------
     /** Takes ownership of a new pool and makes it the one the audio thread plays. */

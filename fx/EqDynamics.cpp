@@ -1,9 +1,11 @@
 #include "fx/EqDynamics.h"
 
+#include "fx/HalfbandLanes.h"
 #include "fx/StereoWidth.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -302,7 +304,7 @@ void EqDynamics::processDynamics (float* left, float* right, int numSamples, con
     }
 }
 
-float EqDynamics::clipShape (float x, double& memory) const noexcept
+float EqDynamics::clipShape (float x, double& memory, double& memoryLogCosh) const noexcept
 {
     const double u = (double)driveGain * (double)x;
     const double p = memory;
@@ -313,28 +315,27 @@ float EqDynamics::clipShape (float x, double& memory) const noexcept
     {
         soft = std::tanh ((p + u) * 0.5);
         hard = std::clamp ((p + u) * 0.5, -1.0, 1.0);
+        memoryLogCosh = std::numeric_limits<double>::quiet_NaN();
     }
     else
     {
-        soft = (logCosh (u) - logCosh (p)) / (u - p);
+        const double logCoshU = logCosh (u);
+        // NaN (not known, or a NaN input) recomputes, which gives the same value.
+        const double logCoshP = std::isnan (memoryLogCosh) ? logCosh (p) : memoryLogCosh;
+        memoryLogCosh = logCoshU;
+        soft = (logCoshU - logCoshP) / (u - p);
         hard = (hardClipIntegral (u) - hardClipIntegral (p)) / (u - p);
     }
     return (float)(clipCeiling * ((1.0 - curve) * soft + curve * hard));
-}
-
-float EqDynamics::clipOversampled (float x, int channel) noexcept
-{
-    float up[4], shaped[4];
-    upFilters[channel].upsample (x, up);
-    for (int k = 0; k < 4; ++k)
-        shaped[k] = clipShape (up[k], clipMemoryOversampled[channel]);
-    return downFilters[channel].downsample (shaped);
 }
 
 void EqDynamics::resetClipperPath() noexcept
 {
     clipMemory[0] = clipMemory[1] = 0.0;
     clipMemoryOversampled[0] = clipMemoryOversampled[1] = 0.0;
+    // ln(cosh 0) is exactly 0.
+    clipLogCosh[0] = clipLogCosh[1] = 0.0;
+    clipLogCoshOversampled[0] = clipLogCoshOversampled[1] = 0.0;
     for (auto& f : upFilters)
         f.reset();
     for (auto& f : downFilters)
@@ -367,30 +368,94 @@ void EqDynamics::processClipper (float* left, float* right, int numSamples, cons
     }
 
     const bool stereo = right != nullptr && right != left;
+    const int numChannels = stereo ? 2 : 1;
     const bool hq = settings.clipHq;
+    float* const channels[2] = { left, right };
 
-    for (int n = 0; n < numSamples; ++n)
+    // Taken a stretch at a time: in the oversampled mode both channels' half-band
+    // filters run side by side in one register (each lane bit-identical to the
+    // scalar filter), and the shaper loops stay free of filter work.
+    HalfbandFilter* const ups[2] = { &upFilters[0], &upFilters[1] };
+    HalfbandFilter* const downs[2] = { &downFilters[0], &downFilters[1] };
+    tw::dsp::HalfbandLanes upLanes, downLanes;
+    if (hq)
     {
-        const float l = left[n];
-        const float r = stereo ? right[n] : l;
-        const float yl = hq ? clipOversampled (l, 0) : clipShape (l, clipMemory[0]);
-        const float yr = stereo ? (hq ? clipOversampled (r, 1) : clipShape (r, clipMemory[1])) : yl;
+        upLanes.load (ups, numChannels);
+        downLanes.load (downs, numChannels);
+    }
 
-        float gain = outGain;
-        if (settings.clipAuto)
+    constexpr int stretch = 64;
+    float shaped[2][stretch];
+    float fourTimes[2][4 * stretch]{};
+
+    for (int start = 0; start < numSamples; start += stretch)
+    {
+        const int m = std::min (stretch, numSamples - start);
+
+        if (hq)
         {
-            dryPower += ((double)l * l + (double)r * r - dryPower) * powerCoef;
-            wetPower += ((double)yl * yl + (double)yr * yr - wetPower) * powerCoef;
-            float target = autoGain;
-            if (dryPower > 1e-8 && wetPower > 1e-10)
-                target = std::clamp ((float)std::sqrt (dryPower / wetPower), minAuto, maxAuto);
-            autoGain = (autoGain - target) * autoCoef + target;
-            gain = autoGain * outGain;
+            for (int i = 0; i < m; ++i)
+            {
+                const tw::dsp::Float4 x = { left[start + i], stereo ? right[start + i] : 0.0f, 0.0f, 0.0f };
+                tw::dsp::Float4 four[4];
+                upLanes.upsample (x, four);
+                for (int k = 0; k < 4; ++k)
+                {
+                    fourTimes[0][4 * i + k] = four[k][0];
+                    fourTimes[1][4 * i + k] = four[k][1];
+                }
+            }
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int j = 0; j < 4 * m; ++j)
+                    fourTimes[ch][j] =
+                        clipShape (fourTimes[ch][j], clipMemoryOversampled[ch], clipLogCoshOversampled[ch]);
+            for (int i = 0; i < m; ++i)
+            {
+                tw::dsp::Float4 four[4];
+                for (int k = 0; k < 4; ++k)
+                    four[k] = tw::dsp::Float4{ fourTimes[0][4 * i + k], fourTimes[1][4 * i + k], 0.0f, 0.0f };
+                const tw::dsp::Float4 result = downLanes.downsample (four);
+                shaped[0][i] = result[0];
+                shaped[1][i] = result[1];
+            }
+        }
+        else
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < m; ++i)
+                    shaped[ch][i] = clipShape (channels[ch][start + i], clipMemory[ch], clipLogCosh[ch]);
         }
 
-        left[n] = gain * yl;
-        if (stereo)
-            right[n] = gain * yr;
+        for (int i = 0; i < m; ++i)
+        {
+            const int n = start + i;
+            const float l = left[n];
+            const float r = stereo ? right[n] : l;
+            const float yl = shaped[0][i];
+            const float yr = stereo ? shaped[1][i] : yl;
+
+            float gain = outGain;
+            if (settings.clipAuto)
+            {
+                dryPower += ((double)l * l + (double)r * r - dryPower) * powerCoef;
+                wetPower += ((double)yl * yl + (double)yr * yr - wetPower) * powerCoef;
+                float target = autoGain;
+                if (dryPower > 1e-8 && wetPower > 1e-10)
+                    target = std::clamp ((float)std::sqrt (dryPower / wetPower), minAuto, maxAuto);
+                autoGain = (autoGain - target) * autoCoef + target;
+                gain = autoGain * outGain;
+            }
+
+            left[n] = gain * yl;
+            if (stereo)
+                right[n] = gain * yr;
+        }
+    }
+
+    if (hq)
+    {
+        upLanes.store (ups, numChannels);
+        downLanes.store (downs, numChannels);
     }
 
     if (!settings.clipAuto)

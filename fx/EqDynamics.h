@@ -36,11 +36,10 @@ struct EqDynamics
     void processPreview (float* left, float* right, int numSamples, const EqSettings& settings) noexcept;
 
     /** The clipper's ADAA blend of tanh and hard clipping, with its
-        -0.1 dB ceiling; `memory` is the previous driven input. */
-    float clipShape (float x, double& memory) const noexcept;
-
-    /** clipShape at four times the rate through channel's half-band filters. */
-    float clipOversampled (float x, int channel) noexcept;
+        -0.1 dB ceiling; `memory` is the previous driven input and
+        `memoryLogCosh` its ln(cosh), kept so that each call evaluates the
+        antiderivative once (NaN: not known yet). */
+    float clipShape (float x, double& memory, double& memoryLogCosh) const noexcept;
 
     /** Response in dB of one band's filter (0 low cut .. 10 bell 7), whether
         or not it is active; other indices give 0. */
@@ -77,6 +76,8 @@ struct EqDynamics
     // Clipper.
     double clipMemory[2]{};            // plain mode, left and right
     double clipMemoryOversampled[2]{}; // oversampled mode, left and right
+    double clipLogCosh[2]{};           // ln(cosh) of clipMemory
+    double clipLogCoshOversampled[2]{}; // ln(cosh) of clipMemoryOversampled
     float driveGain = 1.0f;
     float curve = 0.3f;
     bool hqApplied = false;
