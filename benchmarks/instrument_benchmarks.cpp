@@ -13,6 +13,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <cmath>
 
 namespace
@@ -136,9 +138,74 @@ void runInstrument (benchmark::State& state, bool effectsOn)
 
 void wholeInstrument (benchmark::State& state) { runInstrument (state, true); }
 void instrumentWithoutEffects (benchmark::State& state) { runInstrument (state, false); }
+
+/** Two seconds of stereo sixteenth-note hats at 120 BPM: decaying noise bursts
+    with a quieter offbeat, the right channel slightly different. */
+juce::AudioBuffer<float> hatLoop()
+{
+    const int length = (int) (rate * 2.0);
+    const int sixteenth = (int) (rate * 0.125);
+    juce::AudioBuffer<float> loop (2, length);
+    uint32_t seed = 0x2468aceu;
+    for (int i = 0; i < length; ++i)
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        const float white = (float) (seed >> 8) / 8388608.0f - 1.0f;
+        const int step = i / sixteenth;
+        const float accent = step % 2 == 0 ? 0.6f : 0.3f;
+        const float envelope = accent * std::exp (-(float) (i % sixteenth) / (0.02f * (float) rate));
+        loop.setSample (0, i, white * envelope);
+        loop.setSample (1, i, white * envelope * 0.9f);
+    }
+    return loop;
+}
+
+/** The effect chain alone (smoother, the eight blocks, output gain, limiter)
+    with every block on at the heavy setting, on stereo hats. */
+void chainOnly (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const int blockSize = (int) state.range (0);
+    TickwrenAudioProcessor processor;
+    switchEverythingOn (processor);
+    const auto& table = processor.getParameterTable();
+    const auto order = processor.getFxOrder();
+
+    auto chain = std::make_unique<tw::core::EffectChain>();
+    chain->prepare (rate, 0.0f);
+
+    const auto loop = hatLoop();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    int position = 0;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            buffer.setSample (0, i, loop.getSample (0, position));
+            buffer.setSample (1, i, loop.getSample (1, position));
+            position = position + 1 < loop.getNumSamples() ? position + 1 : 0;
+        }
+        float* left = buffer.getWritePointer (0);
+        float* right = buffer.getWritePointer (1);
+        chain->processSmoother (left, right, blockSize, table);
+        chain->processBlocks (left, right, blockSize, table, order, 120.0);
+        chain->applyOutputGain (buffer.getArrayOfWritePointers(), 2, blockSize, table);
+        chain->processLimiter (left, right, blockSize, table);
+        benchmark::DoNotOptimize (left);
+        frames += blockSize;
+    }
+
+    state.counters["cpuShare"] = benchmark::Counter ((double) frames / rate,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["refShare"] = referenceShare (blockSize);
+}
 } // namespace
 
 BENCHMARK (wholeInstrument)->Arg (64)->Arg (128)->Arg (512)->Arg (2048)->Unit (benchmark::kMicrosecond);
 BENCHMARK (instrumentWithoutEffects)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (chainOnly)->Arg (64)->Arg (512)->Arg (2048)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

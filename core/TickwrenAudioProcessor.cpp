@@ -52,17 +52,18 @@ TickwrenAudioProcessor::TickwrenAudioProcessor()
     tw::core::verticalDragFlag.store (uiSettings->getBoolValue ("verticalDrag", false));
     tw::core::tooltipsFlag.store (uiSettings->getBoolValue ("tooltips", true));
 
-    startTimer (50);
+    ticker.start (50, [this] { timerCallback(); });
 }
 
 TickwrenAudioProcessor::~TickwrenAudioProcessor()
 {
     shuttingDown.store (true);
     waitForAudioCallbacks();
-    stopTimer();
 
-    // A timer tick that started before stopTimer may still be running on the
-    // wrapper's message thread: wait for it before anything is freed.
+    // Waits for a tick running on the wrapper's message thread and disables
+    // any later one, whichever thread the host destroys us from.
+    ticker.stop();
+
     const juce::ScopedLock sl (messageLock);
     workerPool.removeAllJobs (true, 10000);
 

@@ -5,6 +5,7 @@
 #include "core/AudioStatus.h"
 #include "core/EffectChain.h"
 #include "core/HandoverCell.h"
+#include "core/MessageThreadTicker.h"
 #include "core/ParameterTable.h"
 #include "core/PoolExchange.h"
 #include "core/UiSettings.h"
@@ -44,8 +45,7 @@
     constructor, prepared in prepareToPlay and freed in the destructor after
     the audio callback, the timer and the worker pool have stopped. */
 class TickwrenAudioProcessor : public juce::AudioProcessor,
-                               public tw::core::SlotSource,
-                               private juce::Timer
+                               public tw::core::SlotSource
 {
 public:
     TickwrenAudioProcessor();
@@ -198,7 +198,8 @@ public:
     std::atomic<bool> previewTransport { false };
 
 private:
-    void timerCallback() override;
+    /** The 50 ms tick on the message thread. */
+    void timerCallback();
     static BusesProperties makeBusesProperties();
     std::unique_ptr<tw::core::UndoHistory> makeUndoHistory();
 
@@ -318,6 +319,7 @@ private:
     int timerTicks = 0;
 
     juce::CriticalSection messageLock;
+    tw::core::MessageThreadTicker ticker;
 
     /** What the undo history reads and restores of this processor. */
     class UndoAdapter;

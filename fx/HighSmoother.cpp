@@ -17,6 +17,23 @@ inline float follow (float env, float input, float coef) noexcept
     return (env - input) * coef + input;
 }
 
+// One stage's butterflies over a group: a and b are the group's two halves.
+inline void butterflies (float* __restrict ra, float* __restrict ia, float* __restrict rb, float* __restrict ib,
+                         const float* __restrict wrs, const float* __restrict wis, int half) noexcept
+{
+    for (int j = 0; j < half; ++j)
+    {
+        const float wr = wrs[j];
+        const float wi = wis[j];
+        const float tr = rb[j] * wr - ib[j] * wi;
+        const float ti = rb[j] * wi + ib[j] * wr;
+        rb[j] = ra[j] - tr;
+        ib[j] = ia[j] - ti;
+        ra[j] += tr;
+        ia[j] += ti;
+    }
+}
+
 inline float coefficientFor (double seconds, double rate) noexcept
 {
     return (float)std::exp (-1.0 / (seconds * rate));
@@ -44,6 +61,17 @@ void HighSmoother::prepare (double newSampleRate) noexcept
     {
         cosTable[(size_t)j] = (float)std::cos (twoPi * j / fftSize);
         sinTable[(size_t)j] = (float)std::sin (twoPi * j / fftSize);
+    }
+    for (int half = 1; half < fftSize; half *= 2)
+    {
+        const int step = fftSize / (2 * half);
+        for (int j = 0; j < half; ++j)
+        {
+            const auto index = (size_t)(half - 1 + j);
+            stageCos[index] = cosTable[(size_t)(j * step)];
+            stageSinForward[index] = -1.0f * sinTable[(size_t)(j * step)];
+            stageSinInverse[index] = 1.0f * sinTable[(size_t)(j * step)];
+        }
     }
     for (int j = 0; j < fftSize; ++j)
     {
@@ -96,26 +124,14 @@ void HighSmoother::fft (float* realPart, float* imagPart, bool inverse) const no
         }
     }
 
-    const float sign = inverse ? 1.0f : -1.0f;
-    for (int size = 2; size <= fftSize; size *= 2)
-    {
-        const int half = size / 2;
-        const int step = fftSize / size;
-        for (int start = 0; start < fftSize; start += size)
-            for (int j = 0; j < half; ++j)
-            {
-                const float wr = cosTable[(size_t)(j * step)];
-                const float wi = sign * sinTable[(size_t)(j * step)];
-                const int a = start + j;
-                const int b = a + half;
-                const float tr = realPart[b] * wr - imagPart[b] * wi;
-                const float ti = realPart[b] * wi + imagPart[b] * wr;
-                realPart[b] = realPart[a] - tr;
-                imagPart[b] = imagPart[a] - ti;
-                realPart[a] += tr;
-                imagPart[a] += ti;
-            }
-    }
+    // Radix 2, stage by stage. Each butterfly does exactly the arithmetic of
+    // the textbook form; contiguous twiddles and separate arrays only let the
+    // compiler run several butterflies of a stage at once.
+    const float* const sines = inverse ? stageSinInverse.data() : stageSinForward.data();
+    for (int half = 1; half < fftSize; half *= 2)
+        for (int start = 0; start < fftSize; start += 2 * half)
+            butterflies (realPart + start, imagPart + start, realPart + start + half, imagPart + start + half,
+                         stageCos.data() + (half - 1), sines + (half - 1), half);
 }
 
 void HighSmoother::processFrame (int channel, float amount) noexcept
@@ -141,6 +157,7 @@ void HighSmoother::processFrame (int channel, float amount) noexcept
     const float exponent = 0.5f * a + 0.5f;
     const float floorGain = (float)std::pow (10.0, -12.0 * a / 20.0);
     const float fadeStart = 0.8f * lowBin;
+    float lowestGain = 1.0f;
 
     for (int k = 0; k < numBins; ++k)
     {
@@ -164,8 +181,11 @@ void HighSmoother::processFrame (int channel, float amount) noexcept
         if (gain > old)
             gain = old + (gain - old) * 0.3f;
         ch.binGains[(size_t)k] = gain;
-        lowestDb = std::min (lowestDb, 20.0f * std::log10 (std::max (gain, 1e-4f)));
+        lowestGain = std::min (lowestGain, gain);
     }
+    // The logarithm is monotonic: the lowest gain gives the lowest level, with
+    // one logarithm per frame instead of one per bin.
+    lowestDb = std::min (lowestDb, 20.0f * std::log10 (std::max (lowestGain, 1e-4f)));
 
     for (int k = 0; k < numBins; ++k)
     {

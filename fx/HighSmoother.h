@@ -66,6 +66,10 @@ struct HighSmoother
     std::array<float, numBins> mag{};
     std::array<float, numBins + 1> prefix{};
     std::array<float, fftSize / 2> cosTable{}, sinTable{};
+    // The same twiddles laid out stage by stage (1 + 2 + ... + 128 entries,
+    // stage of half-size h from index h - 1), so the butterfly loops read them
+    // contiguously; the imaginary parts with the sign of each direction.
+    std::array<float, fftSize - 1> stageCos{}, stageSinForward{}, stageSinInverse{};
     std::array<int, fftSize> bitReverse{};
     std::array<int, numBins> lo{}, hi{};
     float lowBin = 0.0f, highBin = 0.0f;

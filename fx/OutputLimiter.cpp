@@ -11,6 +11,8 @@ void OutputLimiter::prepare (double sampleRate)
     delayRight.assign ((size_t)lookahead, 0.0f);
     window.assign ((size_t)lookahead + 1, 1.0f);
     average.assign ((size_t)lookahead, 1.0f);
+    minimumGains.assign ((size_t)lookahead + 1, 1.0f);
+    minimumTimes.assign ((size_t)lookahead + 1, 0u);
     releaseCoef = (float)(1.0 - std::exp (-1.0 / (0.06 * rate)));
     reset();
 }
@@ -21,6 +23,9 @@ void OutputLimiter::reset() noexcept
     std::fill (delayRight.begin(), delayRight.end(), 0.0f);
     std::fill (window.begin(), window.end(), 1.0f);
     std::fill (average.begin(), average.end(), 1.0f);
+    // An empty queue stands for a window of 1s: every needed gain is at most 1.
+    minimumFront = minimumSize = 0;
+    clock = 0;
     sum = (double)lookahead;
     gain = 1.0f;
     count = 0;
@@ -31,7 +36,8 @@ void OutputLimiter::reset() noexcept
 void OutputLimiter::process (float* left, float* right, int numSamples, float ceilingDb) noexcept
 {
     const int d = lookahead;
-    if (numSamples <= 0 || left == nullptr || (int)delayLeft.size() != d || (int)window.size() != d + 1)
+    if (numSamples <= 0 || left == nullptr || (int)delayLeft.size() != d || (int)window.size() != d + 1
+        || (int)minimumGains.size() != d + 1 || (int)minimumTimes.size() != d + 1)
         return;
 
     const bool stereo = right != nullptr && right != left;
@@ -46,11 +52,30 @@ void OutputLimiter::process (float* left, float* right, int numSamples, float ce
         const float y = stereo ? right[n] : x;
 
         const float peak = std::max (std::abs (x), std::abs (y));
-        window[(size_t)k] = peak > ceiling ? ceiling / peak : 1.0f;
+        const float needed = peak > ceiling ? ceiling / peak : 1.0f;
+        window[(size_t)k] = needed;
 
-        float need = window[0];
-        for (int i = 1; i <= d; ++i)
-            need = std::min (need, window[(size_t)i]);
+        // The minimum over the last d + 1 needed gains: drop queued gains that
+        // the new one undercuts or equals, then the one that left the window.
+        const int capacity = d + 1;
+        while (minimumSize > 0)
+        {
+            const int back = (minimumFront + minimumSize - 1) % capacity;
+            if (minimumGains[(size_t)back] < needed)
+                break;
+            --minimumSize;
+        }
+        const int slot = (minimumFront + minimumSize) % capacity;
+        minimumGains[(size_t)slot] = needed;
+        minimumTimes[(size_t)slot] = clock;
+        ++minimumSize;
+        while (clock - minimumTimes[(size_t)minimumFront] > (unsigned)d)
+        {
+            minimumFront = minimumFront + 1 < capacity ? minimumFront + 1 : 0;
+            --minimumSize;
+        }
+        ++clock;
+        float need = minimumGains[(size_t)minimumFront];
 
         // Down at once, up with the release.
         if (need >= gain)

@@ -28,6 +28,14 @@ struct OutputLimiter
     std::vector<float> delayLeft, delayRight;
     std::vector<float> window;  // needed gains of the last d + 1 samples
     std::vector<float> average; // last d released gains
+
+    // The minimum of `window`, kept as a queue of the gains that can still
+    // become the minimum (ascending, oldest first) with the sample clock at
+    // which each arrived, so each sample costs O(1) instead of a scan.
+    std::vector<float> minimumGains;
+    std::vector<unsigned> minimumTimes;
+    int minimumFront = 0, minimumSize = 0;
+    unsigned clock = 0;
     double sum = 0.0;
     int renormCounter = 0;
     float gain = 1.0f;
