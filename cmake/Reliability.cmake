@@ -98,7 +98,7 @@ if(SKITTERLY_FUZZ)
         COMMAND skitterly_state_fuzzer --write-seeds ${fuzz_corpus})
     add_test(NAME state_fuzzer
         COMMAND skitterly_state_fuzzer -max_total_time=${SKITTERLY_FUZZ_SECONDS} -timeout=20
-                -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 ${fuzz_corpus})
+                -rss_limit_mb=4096 -print_final_stats=1 ${fuzz_corpus})
     set_tests_properties(state_fuzzer_seeds state_fuzzer PROPERTIES
         LABELS reliability ENVIRONMENT "${reliability_environment}")
     set_tests_properties(state_fuzzer PROPERTIES

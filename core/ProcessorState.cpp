@@ -8,6 +8,7 @@
 #include "core/presets/PresetState.h"
 #include "pattern/memory/GeneStream.h"
 #include "pattern/memory/PatternTrees.h"
+#include "samples/editing/SamplesState.h"
 
 #include <cmath>
 
@@ -125,6 +126,9 @@ void TickwrenAudioProcessor::appendStoreChildren (juce::ValueTree& state)
     genes.setProperty ("data", tw::core::writeGeneStream (getPattern()), nullptr);
     state.appendChild (genes, nullptr);
 
+    if (const auto* pool = getPool())
+        state.appendChild (tw::core::saveSamplesState (*pool, sampleSettings), nullptr);
+
     state.appendChild (tw::core::writePatternsTree (slots, sequence), nullptr);
 }
 
@@ -145,6 +149,23 @@ void TickwrenAudioProcessor::restoreStoreChildren (const juce::ValueTree& state)
             history.clear();
             history.push (restored);
         }
+    }
+
+    if (const auto samples = state.getChildWithName ("Samples"); samples.isValid())
+    {
+        std::vector<SampleSettings> restored;
+        auto pool = tw::core::restoreSamplesState (samples, restored);
+        if (pool == nullptr)
+        {
+            restored.clear();
+            pool = SamplePool::createBuiltInKit();
+        }
+        restored.resize ((size_t) pool->size());
+
+        undoHistory.notePoolChange (false);
+        processingPending = false;
+        sampleSettings = std::move (restored);
+        installPool (std::move (pool));
     }
 
     tw::core::readPatternsTree (slots, sequence, state.getChildWithName ("Patterns"), getDefaultPatternValues());

@@ -23,6 +23,7 @@ void TickwrenAudioProcessor::timerCallback()
         return;
 
     undoHistory.track();
+    updatePitchFollow();
 
     // A recall the player performed: the parameters follow the slot's values.
     const int posted = recallPostedCount.load();

@@ -65,6 +65,7 @@ TickwrenAudioProcessor::~TickwrenAudioProcessor()
     ticker.stop();
 
     const juce::ScopedLock sl (messageLock);
+    pitchFollow.cancel();
     workerPool.removeAllJobs (true, 10000);
 
     if (uiSettings != nullptr)

@@ -32,6 +32,9 @@
 #include "samples/SamplePool.h"
 #include "samples/SampleSettings.h"
 #include "samples/VoiceBank.h"
+#include "samples/editing/PitchFollowRender.h"
+#include "samples/editing/PoolEdits.h"
+#include "samples/editing/SettingsEdits.h"
 
 #include <array>
 #include <atomic>
@@ -164,6 +167,19 @@ public:
     /** Recomputes the analysis and publishes a new playback map. */
     void rebuildSampleMap();
 
+    /** Loads audio files and folders into the pool (appending, replacing the
+        dropped sections, or replacing everything); returns one message per
+        file that could not be taken. */
+    juce::StringArray addSampleFiles (const juce::StringArray& paths, bool append, int section, bool replaceAll);
+    void removeSamples (const std::vector<int>& indices);
+    void clearPool();
+    void setSampleRole (int index, int role);
+    void setSampleSection (const std::vector<int>& indices, int section);
+    void storeSampleSettings (const std::vector<std::pair<int, SampleSettings>>& changes);
+    /** Cuts a loop into slices in the data folder and adds them; the text to show. */
+    juce::String sliceLoopIntoPool (const juce::File& loop, bool clearFirst);
+    juce::AudioFormatManager& getFormatManager() noexcept { return formatManager; }
+
     // ---- settings of the user interface -------------------------------------------
     void setTooltipsShown (bool on);
     void setVerticalDrag (bool on);
@@ -222,6 +238,10 @@ private:
     bool mapParametersChanged() const noexcept;
     void refreshProcessedAudio();
     SampleInputs messageSideSampleInputs() const noexcept;
+    bool emptyPoolAllowed() const noexcept;
+    bool applyPoolEdit (tw::core::PoolEdit edit, bool byUser);
+    void applySettingsEdit (std::optional<std::vector<SampleSettings>> edited);
+    void updatePitchFollow();
 
     // host state children written and read by the stores
     void appendStoreChildren (juce::ValueTree& state);
@@ -257,6 +277,7 @@ private:
     std::atomic<int> callbacksInFlight { 0 };
 
     juce::ThreadPool workerPool;
+    tw::core::PitchFollowRender pitchFollow { workerPool };
     tw::core::PoolExchange<SamplePool> pools;
 
     // queued slot recall (message thread and gate notes -> player)

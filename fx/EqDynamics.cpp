@@ -1,29 +1,20 @@
 #include "fx/EqDynamics.h"
 
 #include "fx/HalfbandLanes.h"
+#include "fx/LogCosh.h"
 #include "fx/StereoWidth.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
-constexpr double ln2 = 0.69314718055994530942;
-
 // The clipper's ceiling sits at -0.1 dB.
 const double clipCeiling = std::pow (10.0, -0.005);
 
 bool gainBandIsActive (const EqBand& band) noexcept
 {
     return band.on && std::abs (band.gain) > 0.01f;
-}
-
-// Antiderivative of tanh: ln(cosh v), written to stay finite for large |v|.
-inline double logCosh (double v) noexcept
-{
-    const double a = std::abs (v);
-    return a > 18.0 ? a - ln2 : std::log (std::cosh (v));
 }
 
 // Antiderivative of the hard clip at +-1.
@@ -304,38 +295,52 @@ void EqDynamics::processDynamics (float* left, float* right, int numSamples, con
     }
 }
 
-float EqDynamics::clipShape (float x, double& memory, double& memoryLogCosh) const noexcept
+void EqDynamics::clipRun (float* samples, int count, double& memory, double& memoryLogCosh) const noexcept
 {
-    const double u = (double)driveGain * (double)x;
-    const double p = memory;
-    memory = u;
+    // The driven samples and their antiderivatives first, two at a time (an odd
+    // run gets one padding value), then the ADAA step from sample to sample.
+    double driven[maxClipRun + 1], logCoshes[maxClipRun + 1];
+    const int n = std::min (count, maxClipRun);
+    for (int j = 0; j < n; ++j)
+        driven[j] = (double)driveGain * (double)samples[j];
+    driven[n] = 0.0;
+    for (int j = 0; j < n; j += 2)
+    {
+        const tw::dsp::Double2 pair = tw::dsp::logCosh2 (tw::dsp::Double2{ driven[j], driven[j + 1] });
+        logCoshes[j] = pair[0];
+        logCoshes[j + 1] = pair[1];
+    }
 
-    double soft, hard;
-    if (std::abs (u - p) < 1e-5)
+    for (int j = 0; j < n; ++j)
     {
-        soft = std::tanh ((p + u) * 0.5);
-        hard = std::clamp ((p + u) * 0.5, -1.0, 1.0);
-        memoryLogCosh = std::numeric_limits<double>::quiet_NaN();
+        const double u = driven[j];
+        const double p = memory;
+
+        double soft, hard;
+        if (std::abs (u - p) < 1e-5)
+        {
+            soft = std::tanh ((p + u) * 0.5);
+            hard = std::clamp ((p + u) * 0.5, -1.0, 1.0);
+        }
+        else
+        {
+            soft = (logCoshes[j] - memoryLogCosh) / (u - p);
+            hard = (hardClipIntegral (u) - hardClipIntegral (p)) / (u - p);
+        }
+        memory = u;
+        memoryLogCosh = logCoshes[j];
+        samples[j] = (float)(clipCeiling * ((1.0 - curve) * soft + curve * hard));
     }
-    else
-    {
-        const double logCoshU = logCosh (u);
-        // NaN (not known, or a NaN input) recomputes, which gives the same value.
-        const double logCoshP = std::isnan (memoryLogCosh) ? logCosh (p) : memoryLogCosh;
-        memoryLogCosh = logCoshU;
-        soft = (logCoshU - logCoshP) / (u - p);
-        hard = (hardClipIntegral (u) - hardClipIntegral (p)) / (u - p);
-    }
-    return (float)(clipCeiling * ((1.0 - curve) * soft + curve * hard));
 }
 
 void EqDynamics::resetClipperPath() noexcept
 {
     clipMemory[0] = clipMemory[1] = 0.0;
     clipMemoryOversampled[0] = clipMemoryOversampled[1] = 0.0;
-    // ln(cosh 0) is exactly 0.
-    clipLogCosh[0] = clipLogCosh[1] = 0.0;
-    clipLogCoshOversampled[0] = clipLogCoshOversampled[1] = 0.0;
+    // The antiderivative at the cleared memory, as clipRun itself computes it.
+    const double logCoshZero = tw::dsp::logCosh1 (0.0);
+    clipLogCosh[0] = clipLogCosh[1] = logCoshZero;
+    clipLogCoshOversampled[0] = clipLogCoshOversampled[1] = logCoshZero;
     for (auto& f : upFilters)
         f.reset();
     for (auto& f : downFilters)
@@ -406,9 +411,7 @@ void EqDynamics::processClipper (float* left, float* right, int numSamples, cons
                 }
             }
             for (int ch = 0; ch < numChannels; ++ch)
-                for (int j = 0; j < 4 * m; ++j)
-                    fourTimes[ch][j] =
-                        clipShape (fourTimes[ch][j], clipMemoryOversampled[ch], clipLogCoshOversampled[ch]);
+                clipRun (fourTimes[ch], 4 * m, clipMemoryOversampled[ch], clipLogCoshOversampled[ch]);
             for (int i = 0; i < m; ++i)
             {
                 tw::dsp::Float4 four[4];
@@ -422,8 +425,10 @@ void EqDynamics::processClipper (float* left, float* right, int numSamples, cons
         else
         {
             for (int ch = 0; ch < numChannels; ++ch)
-                for (int i = 0; i < m; ++i)
-                    shaped[ch][i] = clipShape (channels[ch][start + i], clipMemory[ch], clipLogCosh[ch]);
+            {
+                std::copy_n (channels[ch] + start, m, shaped[ch]);
+                clipRun (shaped[ch], m, clipMemory[ch], clipLogCosh[ch]);
+            }
         }
 
         for (int i = 0; i < m; ++i)

@@ -35,11 +35,15 @@ struct EqDynamics
         bring its copy's filters up to date. */
     void processPreview (float* left, float* right, int numSamples, const EqSettings& settings) noexcept;
 
-    /** The clipper's ADAA blend of tanh and hard clipping, with its
-        -0.1 dB ceiling; `memory` is the previous driven input and
-        `memoryLogCosh` its ln(cosh), kept so that each call evaluates the
-        antiderivative once (NaN: not known yet). */
-    float clipShape (float x, double& memory, double& memoryLogCosh) const noexcept;
+    /** Longest run clipRun takes. */
+    static constexpr int maxClipRun = 256;
+
+    /** The clipper's ADAA blend of tanh and hard clipping, with its -0.1 dB
+        ceiling, over `count` (up to maxClipRun) consecutive samples of one
+        channel, in place. `memory` is the previous driven input and
+        `memoryLogCosh` its ln(cosh), carried from run to run so that every
+        driven sample has its antiderivative evaluated once. */
+    void clipRun (float* samples, int count, double& memory, double& memoryLogCosh) const noexcept;
 
     /** Response in dB of one band's filter (0 low cut .. 10 bell 7), whether
         or not it is active; other indices give 0. */

@@ -1,0 +1,288 @@
+// The processor's two threads at full speed against each other: an audio
+// thread that renders blocks without pause, and the message thread that saves
+// and restores the host state, rolls, undoes and redoes, swaps sample pools,
+// edits slots, the sequence, the effect order and the parameters, prepares and
+// releases, and runs the processor's timer. Built with ThreadSanitizer: any
+// data race between the two is reported and fails the run; the test itself
+// checks that the audio stays finite and that both threads make progress.
+
+#include "core/TickwrenAudioProcessor.h"
+#include "core/presets/FactoryPresets.h"
+#include "samples/slicer/LoopTestFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+
+namespace
+{
+/** A playing host transport; the audio thread alone moves it. */
+class RunningPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (bpm);
+        info.setPpqPosition (ppq.load());
+        info.setIsLooping (true);
+        info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 16.0 });
+        return info;
+    }
+
+    void advance (int frames, double rate)
+    {
+        double next = ppq.load() + frames * bpm / (60.0 * rate);
+        if (next >= 16.0)
+            next -= 16.0;
+        ppq.store (next);
+    }
+
+    double bpm = 132.0;
+    std::atomic<double> ppq { 0.0 };
+};
+
+/** The audio thread: blocks of changing sizes, stereo and now and then mono,
+    with MIDI notes for the gate and note control. */
+class AudioThread
+{
+public:
+    AudioThread (TickwrenAudioProcessor& p, RunningPlayHead& h) : processor (p), head (h)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread() { stop(); }
+
+    void stop()
+    {
+        running.store (false);
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> blocksDone { 0 };
+    std::atomic<bool> nonFinite { false };
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> storage (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (2048);
+        std::mt19937 random (7u);
+        std::uniform_int_distribution<int> frames (1, 512);
+        std::uniform_int_distribution<int> notes (36, 72);
+
+        while (running.load())
+        {
+            const int n = frames (random);
+            const int channels = blocksDone.load() % 9 == 4 ? 1 : 2;
+            juce::AudioBuffer<float> buffer (storage.getArrayOfWritePointers(), channels, n);
+            if (blocksDone.load() % 5 == 0)
+            {
+                const int number = notes (random);
+                midi.addEvent (juce::MidiMessage::noteOn (1, number, (juce::uint8) 90), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, number), n - 1);
+            }
+            processor.processBlock (buffer, midi);
+            midi.clear();
+
+            for (int c = 0; c < channels; ++c)
+                if (! std::isfinite (buffer.getMagnitude (c, 0, n)))
+                    nonFinite.store (true);
+            head.advance (n, 48000.0);
+            blocksDone.fetch_add (1);
+        }
+    }
+
+    TickwrenAudioProcessor& processor;
+    RunningPlayHead& head;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+class ProcessorStress : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
+    RunningPlayHead head;
+    looptest::TempFolder folder;
+    juce::StringArray sampleFiles;
+    juce::AudioFormatManager formats;
+
+    void SetUp() override
+    {
+        formats.registerBasicFormats();
+        for (int i = 0; i < 3; ++i)
+        {
+            std::vector<float> hat (8000, 0.0f);
+            looptest::addHats (hat, 44100.0, { { 0.0, 1.0f - 0.25f * i, 0.01 + 0.03 * i } });
+            const auto file = folder.child ("hat" + juce::String (i) + ".wav");
+            ASSERT_TRUE (looptest::writeWav (file, 44100.0, hat));
+            sampleFiles.add (file.getFullPathName());
+        }
+        processor->setPlayHead (&head);
+        processor->prepareToPlay (48000.0, 512);
+    }
+
+    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    void setNormalised (const char* id, float value)
+    {
+        if (auto* parameter = processor->getParameterTree().getParameter (id))
+            parameter->setValueNotifyingHost (value);
+    }
+};
+} // namespace
+
+TEST_F (ProcessorStress, MessageThreadWorkWhileTheAudioThreadRenders)
+{
+    std::vector<tw::presets::Preset> factory;
+    for (int kind = 0; kind < 3; ++kind)
+        for (const auto& preset : tw::presets::getFactoryPresets (kind))
+            factory.push_back (preset);
+    auto& parameters = processor->getParameters();
+    std::mt19937 random (20261216u);
+    std::uniform_int_distribution<int> pickParameter (0, parameters.size() - 1);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+    setNormalised ("midiControl", 1.0f);
+    setNormalised ("noteSlots", 1.0f);
+
+    AudioThread audio (*processor, head);
+    int rounds = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (12);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const int step = rounds++ % 12;
+        juce::MemoryBlock state;
+        switch (step)
+        {
+            case 0:
+                processor->getStateInformation (state);
+                processor->rollPattern();
+                processor->setStateInformation (state.getData(), (int) state.getSize());
+                break;
+            case 1:
+                processor->stampUserEdit();
+                processor->mutatePattern();
+                pump (400); // the undo history settles the step
+                processor->undo();
+                processor->redo();
+                processor->undo();
+                break;
+            case 2:
+            {
+                juce::StringArray messages;
+                processor->noteSampleEdit();
+                if (auto pool = SamplePool::loadFiles (sampleFiles, formats, processor->getPool(), messages))
+                    processor->installPool (std::move (pool));
+                processor->previewSample (processor->getPool()->size() - 1);
+                break;
+            }
+            case 3:
+                processor->installPool (rounds % 2 == 0 ? SamplePool::createEmpty() : SamplePool::createBuiltInKit());
+                break;
+            case 4:
+            {
+                FxOrder order = processor->getFxOrder();
+                std::rotate (order.units.begin(), order.units.begin() + 3, order.units.end());
+                processor->setFxOrder (order);
+                break;
+            }
+            case 5:
+                for (int slot = 0; slot < 4; ++slot)
+                    processor->saveSlot ((rounds + slot) % Slot::numSlots);
+                {
+                    Sequence sequence;
+                    sequence.count = 3;
+                    sequence.entries[0] = { rounds % Slot::numSlots, 1 };
+                    sequence.entries[1] = { (rounds + 1) % Slot::numSlots, 1 };
+                    sequence.entries[2] = { (rounds + 2) % Slot::numSlots, 2 };
+                    processor->setSequence (sequence);
+                }
+                setNormalised ("sequence", rounds % 24 < 12 ? 1.0f : 0.0f);
+                processor->recallSlot ((rounds + 1) % Slot::numSlots);
+                break;
+            case 6:
+                processor->prepareToPlay (rounds % 2 == 0 ? 44100.0 : 48000.0, 512);
+                break;
+            case 7:
+                processor->releaseResources();
+                pump (5);
+                processor->prepareToPlay (48000.0, 512);
+                break;
+            case 8:
+                if (! factory.empty())
+                    processor->loadPreset (factory[(size_t) rounds % factory.size()]);
+                processor->requestFill();
+                break;
+            case 9:
+                for (int k = 0; k < 8; ++k)
+                    parameters[pickParameter (random)]->setValueNotifyingHost (unit (random));
+                setNormalised ("emptyPool", 0.0f);
+                break;
+            case 10:
+                processor->historyBack();
+                processor->historyForward();
+                processor->getPattern();
+                break;
+            default:
+                processor->previewSample (rounds % 9);
+                processor->holdSequenceForEdit();
+                processor->releaseSequenceHold();
+                break;
+        }
+        pump (20);
+    }
+
+    pump (200);
+    const int blocksBefore = audio.blocksDone.load();
+    pump (200);
+    audio.stop();
+
+    EXPECT_GT (rounds, 24) << "the message thread made too little progress";
+    EXPECT_GT (audio.blocksDone.load(), blocksBefore) << "the audio thread stopped rendering";
+    EXPECT_FALSE (audio.nonFinite.load());
+}
+
+TEST_F (ProcessorStress, HostStateCallsFromAThreadBesideTheTimer)
+{
+    // The Linux wrapper may run the message loop (and the timer) on its own
+    // thread while the host saves, restores, prepares and releases from
+    // another; the message lock keeps those apart.
+    AudioThread audio (*processor, head);
+    std::atomic<bool> hostRunning { true };
+    std::atomic<int> hostRounds { 0 };
+    std::thread host ([&] {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        while (hostRunning.load())
+        {
+            juce::MemoryBlock now;
+            processor->getStateInformation (now);
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            if (hostRounds.load() % 8 == 7)
+            {
+                processor->releaseResources();
+                processor->prepareToPlay (48000.0, 512);
+            }
+            hostRounds.fetch_add (1);
+        }
+    });
+
+    pump (6000);
+    hostRunning.store (false);
+    host.join();
+    audio.stop();
+
+    EXPECT_GT (hostRounds.load(), 4);
+    EXPECT_FALSE (audio.nonFinite.load());
+}
