@@ -28,8 +28,14 @@ void EchoDelay::prepare (double newSampleRate)
 
 void EchoDelay::reset() noexcept
 {
+    clearing.cancel();
     std::fill (lineLeft.begin(), lineLeft.end(), 0.0f);
     std::fill (lineRight.begin(), lineRight.end(), 0.0f);
+    resetState();
+}
+
+void EchoDelay::resetState() noexcept
+{
     writePosition = 0;
     time = 0.0;
     timeSet = false;
@@ -77,15 +83,20 @@ void EchoDelay::process (float* left, float* right, int numSamples, const DelayS
         return; // an empty block is no reason to drop the echoes
 
     const float c = settings.mix;
+    std::vector<float>* const lines[2] = { &lineLeft, &lineRight };
     if (!(c > 0.0f) || left == nullptr || lineLeft.size() < 8 || lineRight.size() != lineLeft.size())
     {
+        // The lines are cleared a slice per idle block (see GradualClear).
         if (active)
         {
-            reset();
+            resetState();
+            clearing.start();
             active = false;
         }
+        clearing.advance (lines, 2, (size_t)numSamples * GradualClear::floatsPerFrame);
         return;
     }
+    clearing.finish (lines, 2);
     active = true;
 
     const double rate = sampleRate;

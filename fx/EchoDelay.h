@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fx/EffectSettings.h"
+#include "fx/GradualClear.h"
 
 #include <vector>
 
@@ -22,7 +23,9 @@ struct EchoDelay
 
     /** In place; `right` null or equal to `left` is mono. A mix of 0 or below
         leaves the audio untouched and clears the lines once when it stops, so
-        a switched-off delay never rings out or resumes an old tail. */
+        a switched-off delay never rings out or resumes an old tail: the
+        memories at once, the lines over this and the following idle blocks
+        (GradualClear), finished at once if the delay comes back sooner. */
     void process (float* left, float* right, int numSamples, const DelaySettings& settings, double bpm) noexcept;
 
     /** The target delay time in seconds for these settings and tempo. */
@@ -44,4 +47,9 @@ struct EchoDelay
     double wowPhase = 0.0, flutterPhase = 0.0;
     float duckEnv = 0.0f, duckGain = 1.0f;
     bool active = false;
+    GradualClear clearing;
+
+private:
+    /** Everything but the lines. */
+    void resetState() noexcept;
 };

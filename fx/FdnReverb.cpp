@@ -70,22 +70,29 @@ void FdnReverb::resetOscillators() noexcept
     modCounter = 0;
 }
 
-void FdnReverb::reset() noexcept
+int FdnReverb::gatherBuffers (std::vector<float>** buffers) noexcept
+{
+    int count = 0;
+    for (auto& line : lines)
+        buffers[count++] = &line.buffer;
+    buffers[count++] = &predelayLeft;
+    buffers[count++] = &predelayRight;
+    for (auto& channel : inputAllpasses)
+        for (auto& allpass : channel)
+            buffers[count++] = &allpass.buffer;
+    return count;
+}
+
+void FdnReverb::resetState() noexcept
 {
     for (auto& line : lines)
     {
-        std::fill (line.buffer.begin(), line.buffer.end(), 0.0f);
         line.position = 0;
         line.damping = 0.0f;
     }
     for (auto& channel : inputAllpasses)
         for (auto& allpass : channel)
-        {
-            std::fill (allpass.buffer.begin(), allpass.buffer.end(), 0.0f);
             allpass.position = 0;
-        }
-    std::fill (predelayLeft.begin(), predelayLeft.end(), 0.0f);
-    std::fill (predelayRight.begin(), predelayRight.end(), 0.0f);
     predelayPosition = 0;
     for (int c = 0; c < 2; ++c)
     {
@@ -96,6 +103,15 @@ void FdnReverb::reset() noexcept
     duckEnv = 0.0f;
     duckGain = 1.0f;
     resetOscillators();
+}
+
+void FdnReverb::reset() noexcept
+{
+    std::vector<float>* buffers[numBuffers];
+    const int count = gatherBuffers (buffers);
+    clearing.start();
+    clearing.finish (buffers, count);
+    resetState();
 }
 
 void FdnReverb::setParameters (const ReverbSettings& settings) noexcept
@@ -147,13 +163,26 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
     if (!(m > 0.0f) || left == nullptr || !sized)
     {
         // Cleared once when stopping, so a switched-off reverb never rings out
-        // and never resumes an old tail.
+        // and never resumes an old tail; the long buffers a slice per idle block.
         if (active)
         {
-            reset();
+            resetState();
+            clearing.start();
             active = false;
         }
+        if (clearing.pending)
+        {
+            std::vector<float>* buffers[numBuffers];
+            const int count = gatherBuffers (buffers);
+            clearing.advance (buffers, count, (size_t)std::max (numSamples, 0) * GradualClear::floatsPerFrame);
+        }
         return;
+    }
+    if (clearing.pending)
+    {
+        std::vector<float>* buffers[numBuffers];
+        const int count = gatherBuffers (buffers);
+        clearing.finish (buffers, count);
     }
     active = true;
 

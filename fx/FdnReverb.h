@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fx/EffectSettings.h"
+#include "fx/GradualClear.h"
 
 #include <vector>
 
@@ -44,13 +45,19 @@ struct FdnReverb
         oscillators back at their start phases. */
     void reset() noexcept;
 
+    /** Number of buffers the network holds (lines, predelays, allpasses). */
+    static constexpr int numBuffers = numLines + 2 + 2 * numInputAllpasses;
+
     /** The set-up of line lengths, gains, damping, allpass lengths and chirp;
         caches the settings. */
     void setParameters (const ReverbSettings& settings) noexcept;
 
     /** In place; `right` null or equal to `left` is mono (both network
         channels run from the left input; only the left output is written).
-        A mix of 0 or below leaves the audio untouched and clears once. */
+        A mix of 0 or below leaves the audio untouched and clears the network
+        once: the filters at once, the long buffers over this and the following
+        idle blocks (GradualClear), finished at once if the reverb comes back
+        sooner, so it never resumes an old tail. */
     void process (float* left, float* right, int numSamples, const ReverbSettings& settings) noexcept;
 
     double sampleRate = 44100.0;
@@ -77,6 +84,12 @@ struct FdnReverb
     bool cacheValid = false;
     bool active = false;
 
+    GradualClear clearing;
+
 private:
     void resetOscillators() noexcept;
+    /** Everything but the long buffers. */
+    void resetState() noexcept;
+    /** Pointers to the long buffers, in a fixed order; returns numBuffers. */
+    int gatherBuffers (std::vector<float>** buffers) noexcept;
 };

@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "core/DataFolder.h"
 #include "core/UiSettings.h"
 
@@ -13,7 +14,7 @@ class DataFolderImport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::createTempFile ("appdata");
+        root = tw::test::uniqueTempFolder ("appdata");
         ASSERT_TRUE (root.createDirectory());
         maker = root.getChildFile ("Vorn Audio");
         data = maker.getChildFile ("Skitterly");
@@ -109,7 +110,7 @@ TEST (SettingsOptions, MatchTheSettingsFileLayout)
 
 TEST (UiSettingsScale, StoredValuesAreClampedOrFallBack)
 {
-    const auto file = juce::File::createTempFile ("settings");
+    const auto file = tw::test::uniqueTempFolder ("settings").withFileExtension ("settings");
     struct Case { const char* stored; float expected; };
     const Case cases[] = {
         { "3", 2.0f }, { "0.1", 0.5f }, { "1.25", 1.25f }, { "nan", 1.0f }, { "inf", 1.0f }, { "", 1.0f },

@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "core/TickwrenAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,7 @@ class ProcessorSamples : public ::testing::Test
 {
 protected:
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("skitterly-processor-samples", "", false);
+    juce::File folder = tw::test::uniqueTempFolder ("skitterly-processor-samples");
     std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
 
     void SetUp() override { folder.createDirectory(); }

@@ -2,6 +2,7 @@
 // mixdown, the hit window and its normalisation, name guessing, loading into a
 // pool with its messages, and files that must be refused without harm.
 
+#include "TestFolders.h"
 #include "samples/SampleFiles.h"
 #include "samples/SampleMeasurement.h"
 #include "samples/SamplePool.h"
@@ -18,8 +19,7 @@ using Channels = std::vector<std::vector<float>>;
 /** A fresh folder under the temp directory, removed with the fixture. */
 struct TempFolder
 {
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("skitterly-samples-test", "", false);
+    juce::File root = tw::test::uniqueTempFolder ("skitterly-samples-test");
 
     TempFolder() { root.createDirectory(); }
     ~TempFolder() { root.deleteRecursively(); }

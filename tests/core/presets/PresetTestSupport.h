@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFolders.h"
 #include "core/DataFolder.h"
 #include "core/ParameterLayout.h"
 
@@ -15,8 +16,7 @@ protected:
     void SetUp() override
     {
         makeTree (tw::core::createParameterLayout());
-        appDataRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("presets-test-", "", false);
+        appDataRoot = tw::test::uniqueTempFolder ("presets-test");
         ASSERT_TRUE (appDataRoot.createDirectory());
         dataFolder = tw::core::getDataFolderIn (appDataRoot);
     }

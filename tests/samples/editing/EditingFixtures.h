@@ -3,6 +3,7 @@
 // Shared helpers for the pool-editing tests: audio files written into a fresh
 // temp folder, and small pools built straight from buffers.
 
+#include "TestFolders.h"
 #include "samples/SamplePool.h"
 #include "samples/SampleSettings.h"
 
@@ -19,8 +20,7 @@ constexpr double pi = 3.14159265358979323846;
 /** A fresh folder under the temp directory, removed with the fixture. */
 struct TempFolder
 {
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("skitterly-editing-test", "", false);
+    juce::File root = tw::test::uniqueTempFolder ("skitterly-editing-test");
 
     TempFolder() { root.createDirectory(); }
     ~TempFolder() { root.deleteRecursively(); }

@@ -4,6 +4,7 @@
 // hats (the same noise for every hat, so level ratios are exact), low kicks,
 // written as WAV files into a throw-away folder.
 
+#include "TestFolders.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -18,8 +19,7 @@ constexpr double pi = 3.14159265358979323846;
 /** A fresh folder under the temp directory, removed with the fixture. */
 struct TempFolder
 {
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("skitterly-loop-test", "", false);
+    juce::File root = tw::test::uniqueTempFolder ("skitterly-loop-test");
 
     TempFolder() { root.createDirectory(); }
     ~TempFolder() { root.deleteRecursively (false); }
