@@ -98,3 +98,27 @@ TEST_F (HostedPlugin, LatencyFollowsTheLimiterAndTheResonanceStage)
     TestHost::pumpMessages (150);
     EXPECT_EQ (host.plugin().getLatencySamples(), 0);
 }
+
+TEST_F (HostedPlugin, TheLimiterHoldsItsCeilingAtTheOutput)
+{
+    host.prepare (48000.0, 512);
+    // Loud: +6 dB output, grit and the clipper's drive, ceiling at -6 dBFS.
+    auto* ceiling = host.findParameter ("limiterCeiling");
+    ASSERT_NE (ceiling, nullptr);
+    const float ceilingNormalised = ceiling->getValueForText ("-6");
+    host.setParameter ("limiterCeiling", ceilingNormalised);
+    host.setParameter ("output", 1.0f);
+    host.setParameter ("density", 1.0f);
+    host.setParameter ("snare", 1.0f);
+    host.setParameter ("gritOn", 1.0f);
+    host.setParameter ("grit", 1.0f);
+    host.transport.playing = true;
+    const auto out = host.render (96000, 512);
+
+    const float limit = std::pow (10.0f, -6.0f / 20.0f);
+    float peak = 0.0f;
+    for (int c = 0; c < out.getNumChannels(); ++c)
+        peak = std::max (peak, out.getMagnitude (c, 0, out.getNumSamples()));
+    EXPECT_GT (peak, 0.5f * limit) << "the output is driven into the limiter";
+    EXPECT_LE (peak, limit * 1.0001f);
+}

@@ -201,3 +201,36 @@ TEST_F (HostedPlugin, ALoopedPatternPlaysTheSameNotesOnEveryPass)
     ASSERT_FALSE (first.empty());
     EXPECT_TRUE (sameEvents (first, second));
 }
+
+TEST_F (HostedPlugin, TheSameNotesPlayAtEverySampleRate)
+{
+    const auto state = host.getState();
+    std::map<int, std::vector<NoteEvent>> byRate;
+    for (int r : { 44100, 48000, 96000 })
+    {
+        TestHost instance;
+        ASSERT_TRUE (instance.load().isEmpty());
+        instance.setState (state);
+        instance.prepare ((double) r, 512);
+        instance.transport.playing = true;
+        const auto out = instance.render (4 * r, 512); // two bars at 120 BPM
+        EXPECT_GT (peakOf (out), 0.0f) << r;
+        byRate[r] = noteOns (instance.midiOut);
+    }
+
+    const auto& reference = byRate[48000];
+    ASSERT_FALSE (reference.empty());
+    for (int r : { 44100, 96000 })
+    {
+        const auto& events = byRate[r];
+        ASSERT_EQ (events.size(), reference.size()) << r;
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            EXPECT_EQ (events[i].note, reference[i].note);
+            EXPECT_EQ (events[i].velocity, reference[i].velocity);
+            const double seconds = (double) events[i].samplePosition / r;
+            const double expected = (double) reference[i].samplePosition / 48000.0;
+            EXPECT_NEAR (seconds, expected, 1.5 / r) << "event " << i << " at " << r;
+        }
+    }
+}

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -115,11 +116,9 @@ protected:
     RunningPlayHead head;
     looptest::TempFolder folder;
     juce::StringArray sampleFiles;
-    juce::AudioFormatManager formats;
 
     void SetUp() override
     {
-        formats.registerBasicFormats();
         for (int i = 0; i < 3; ++i)
         {
             std::vector<float> hat (8000, 0.0f);
@@ -180,16 +179,33 @@ TEST_F (ProcessorStress, MessageThreadWorkWhileTheAudioThreadRenders)
                 break;
             case 2:
             {
-                juce::StringArray messages;
-                processor->noteSampleEdit();
-                if (auto pool = SamplePool::loadFiles (sampleFiles, formats, processor->getPool(), messages))
-                    processor->installPool (std::move (pool));
+                // Appending, replacing a section, replacing everything.
+                const int mode = rounds % 3;
+                processor->addSampleFiles (sampleFiles, mode == 0, rounds % 3, mode == 2);
                 processor->previewSample (processor->getPool()->size() - 1);
                 break;
             }
             case 3:
-                processor->installPool (rounds % 2 == 0 ? SamplePool::createEmpty() : SamplePool::createBuiltInKit());
+            {
+                const int size = processor->getPool()->size();
+                if (rounds % 4 == 3 && size > 1)
+                    processor->removeSamples ({ 0, size - 1 });
+                else if (rounds % 4 == 1)
+                    processor->clearPool();
+                if (! processor->getSampleSettings().empty())
+                {
+                    auto settings = processor->getSampleSettings().front();
+                    settings.semis = rounds % 7 - 3;
+                    settings.tame = ! settings.tame;
+                    settings.clipDb = -6.0f;
+                    settings.lowCut = 400.0f;
+                    processor->storeSampleSettings ({ { 0, settings } });
+                    processor->setSampleRole (0, rounds % 3);
+                }
+                // Pitch follow renders on the worker pool and installs its pool from the timer.
+                setNormalised ("pitch", unit (random));
                 break;
+            }
             case 4:
             {
                 FxOrder order = processor->getFxOrder();
@@ -248,6 +264,7 @@ TEST_F (ProcessorStress, MessageThreadWorkWhileTheAudioThreadRenders)
     pump (200);
     audio.stop();
 
+    std::printf ("message rounds %d, audio blocks %d\n", rounds, audio.blocksDone.load());
     EXPECT_GT (rounds, 24) << "the message thread made too little progress";
     EXPECT_GT (audio.blocksDone.load(), blocksBefore) << "the audio thread stopped rendering";
     EXPECT_FALSE (audio.nonFinite.load());
@@ -283,6 +300,7 @@ TEST_F (ProcessorStress, HostStateCallsFromAThreadBesideTheTimer)
     host.join();
     audio.stop();
 
+    std::printf ("host rounds %d, audio blocks %d\n", hostRounds.load(), audio.blocksDone.load());
     EXPECT_GT (hostRounds.load(), 4);
     EXPECT_FALSE (audio.nonFinite.load());
 }
