@@ -1,5 +1,7 @@
 #include "pattern/PatternPlayer.h"
 
+#include "pattern/memory/SlotBank.h"
+
 #include "pattern/PatternPlayerGlitch.h"
 #include "pattern/RollAndMutate.h"
 #include "pattern/Sequence.h"
@@ -153,37 +155,7 @@ bool PatternPlayer::switchToSlot (int slot, const PlayerControls& controls, Gene
         return false;
 
     // What does not come from the slot's values stays as the block set it.
-    merged.sampleCount = settings.sampleCount;
-    merged.picks = settings.picks;
-    merged.plays = settings.plays;
-    merged.pedalSample = settings.pedalSample;
-    merged.mainOpen = settings.mainOpen;
-    merged.firstSnare = settings.firstSnare;
-    std::copy (std::begin (settings.snares), std::end (settings.snares), std::begin (merged.snares));
-    merged.snareCount = settings.snareCount;
-    merged.voiceMode = settings.voiceMode;
-    std::copy (std::begin (settings.decayCurve), std::end (settings.decayCurve), std::begin (merged.decayCurve));
-    std::copy (std::begin (settings.gate), std::end (settings.gate), std::begin (merged.gate));
-    std::copy (std::begin (settings.gateNext), std::end (settings.gateNext), std::begin (merged.gateNext));
-    merged.snareFills = settings.snareFills;
-    merged.snareFillWeight = settings.snareFillWeight;
-    merged.snareFillRatchets = settings.snareFillRatchets;
-    merged.fillRatchetWeight = settings.fillRatchetWeight;
-    merged.snareGlitches = settings.snareGlitches;
-    std::copy (std::begin (settings.level), std::end (settings.level), std::begin (merged.level));
-    merged.openPitch = settings.openPitch;
-    merged.openLowCut = settings.openLowCut;
-    merged.openHighCut = settings.openHighCut;
-    merged.closedPitch = settings.closedPitch;
-    merged.closedLowCut = settings.closedLowCut;
-    merged.closedHighCut = settings.closedHighCut;
-    merged.snarePitch = settings.snarePitch;
-    merged.snareLowCut = settings.snareLowCut;
-    merged.snareHighCut = settings.snareHighCut;
-    merged.openFollowsPitch = settings.openFollowsPitch;
-    merged.snareFollowsPitch = settings.snareFollowsPitch;
-    merged.panSpread = settings.panSpread;
-    merged.pitch = settings.pitch;
+    tw::core::keepBlockSettings (settings, merged);
 
     pattern = loaded;
     settings = merged;
