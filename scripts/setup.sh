@@ -35,6 +35,7 @@ if [ "${1:-}" = "--test" ]; then
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 else
     cmake --build "$build" --target Skitterly_VST3 -j "$jobs"
-    cmake --install "$build"
+    rm -rf "$HOME/.vst3/Skitterly.vst3"
+    cmake --install "$build" --prefix "$HOME" >/dev/null
     echo "installed Skitterly.vst3 into $HOME/.vst3"
 fi

@@ -116,6 +116,7 @@ protected:
     RunningPlayHead head;
     looptest::TempFolder folder;
     juce::StringArray sampleFiles;
+    juce::File grooveLoop;
 
     void SetUp() override
     {
@@ -127,6 +128,15 @@ protected:
             ASSERT_TRUE (looptest::writeWav (file, 44100.0, hat));
             sampleFiles.add (file.getFullPathName());
         }
+        // Two bars of sixteenth hats at 120 BPM, for groove capture and slicing.
+        std::vector<float> loop ((size_t) (4.0 * 44100.0), 0.0f);
+        std::vector<looptest::Hat> hats;
+        for (int step = 0; step < 32; ++step)
+            hats.push_back ({ step * 0.125, step % 4 == 0 ? 1.0f : 0.5f, 0.015 });
+        looptest::addHats (loop, 44100.0, hats);
+        grooveLoop = folder.child ("groove.wav");
+        ASSERT_TRUE (looptest::writeWav (grooveLoop, 44100.0, loop));
+
         processor->setPlayHead (&head);
         processor->prepareToPlay (48000.0, 512);
     }
@@ -246,10 +256,17 @@ TEST_F (ProcessorStress, MessageThreadWorkWhileTheAudioThreadRenders)
                 setNormalised ("emptyPool", 0.0f);
                 break;
             case 10:
+            {
                 processor->historyBack();
                 processor->historyForward();
-                processor->getPattern();
+                StepEvent events[Pattern::numSteps];
+                processor->getStepEvents (events);
+                processor->loadCaptureLoop (grooveLoop);
+                processor->writeDraggedMidiFile().deleteFile();
+                if (rounds % 48 == 10)
+                    processor->sliceLoopIntoPool (grooveLoop, rounds % 96 == 10);
                 break;
+            }
             default:
                 processor->previewSample (rounds % 9);
                 processor->holdSequenceForEdit();
