@@ -24,29 +24,29 @@ constexpr double audioRate = 48000.0;
 /** CPU seconds the calling thread has used so far. */
 inline double threadCpuSeconds() noexcept
 {
-    timespec now {};
+    timespec now{};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    return (double)now.tv_sec + 1.0e-9 * (double)now.tv_nsec;
 }
 
 /** Wall-clock seconds from an arbitrary start. */
 inline double wallSeconds() noexcept
 {
-    timespec now {};
+    timespec now{};
     clock_gettime (CLOCK_MONOTONIC, &now);
-    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    return (double)now.tv_sec + 1.0e-9 * (double)now.tv_nsec;
 }
 
 /** Noise in -0.5..0.5 from a fixed seed, the same on every run. */
 inline std::vector<float> fixedNoise (int frames, std::uint32_t seed)
 {
-    std::vector<float> noise ((size_t) frames);
+    std::vector<float> noise ((size_t)frames);
     for (auto& x : noise)
     {
         seed ^= seed << 13;
         seed ^= seed >> 17;
         seed ^= seed << 5;
-        x = 0.5f * ((float) (seed >> 8) / 8388608.0f - 1.0f);
+        x = 0.5f * ((float)(seed >> 8) / 8388608.0f - 1.0f);
     }
     return noise;
 }
@@ -58,7 +58,7 @@ struct BiquadCascade
     {
         double b0 = 0.2, b1 = 0.4, b2 = 0.2, a1 = -0.3, a2 = 0.1, z1 = 0.0, z2 = 0.0;
     };
-    std::array<std::array<Section, 8>, 2> sections {};
+    std::array<std::array<Section, 8>, 2> sections{};
 
     void process (float* left, float* right, int frames) noexcept
     {
@@ -71,7 +71,7 @@ struct BiquadCascade
                     const double y = s.b0 * x + s.z1;
                     s.z1 = s.b1 * x - s.a1 * y + s.z2;
                     s.z2 = s.b2 * x - s.a2 * y;
-                    channels[c][i] = (float) y;
+                    channels[c][i] = (float)y;
                 }
     }
 };
@@ -81,7 +81,7 @@ inline double timeBiquadBlocks (int blockSize, std::int64_t blocks)
 {
     const auto sourceLeft = fixedNoise (blockSize, 0x1234567u);
     const auto sourceRight = fixedNoise (blockSize, 0x7654321u);
-    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+    std::vector<float> left ((size_t)blockSize), right ((size_t)blockSize);
     BiquadCascade cascade;
 
     const double start = threadCpuSeconds();
@@ -97,24 +97,15 @@ inline double timeBiquadBlocks (int blockSize, std::int64_t blocks)
     return threadCpuSeconds() - start;
 }
 
-/** CPU seconds per second of audio of the reference at this block size: the
-    best of five rounds of four seconds of audio, measured once per block size
-    and run. The best round is the one least disturbed by other work. */
-inline double biquadShare (int blockSize)
+/** CPU seconds per second of audio of the reference at this block size over
+    at least `frames` frames (and at least two seconds of audio). Measured
+    right after the benchmark it is compared with, so that both see the same
+    load on the machine. */
+inline double biquadShare (int blockSize, std::int64_t frames)
 {
-    static std::vector<std::pair<int, double>> measured;
-    for (const auto& entry : measured)
-        if (entry.first == blockSize)
-            return entry.second;
-
-    const std::int64_t blocks = std::max<std::int64_t> (1, (std::int64_t) (4.0 * audioRate) / blockSize);
-    double best = 1.0e30;
-    for (int round = 0; round < 5; ++round)
-        best = std::min (best, timeBiquadBlocks (blockSize, blocks));
-
-    const double share = best / ((double) blocks * blockSize / audioRate);
-    measured.emplace_back (blockSize, share);
-    return share;
+    const std::int64_t wanted = std::max (frames, (std::int64_t) (2.0 * audioRate));
+    const std::int64_t blocks = std::max<std::int64_t> (1, wanted / blockSize);
+    return timeBiquadBlocks (blockSize, blocks) / ((double)blocks * blockSize / audioRate);
 }
 
 /** Sets "cpuShare" (CPU seconds per second of audio, from the library's own CPU
@@ -122,20 +113,20 @@ inline double biquadShare (int blockSize)
     reference's at the same block size). */
 inline void reportAudioCost (benchmark::State& state, std::int64_t frames, double cpuSeconds, int blockSize)
 {
-    const double audioSeconds = (double) frames / audioRate;
+    const double audioSeconds = (double)frames / audioRate;
     state.counters["cpuShare"] =
         benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (audioSeconds > 0.0)
-        state.counters["xBiquad"] = (cpuSeconds / audioSeconds) / biquadShare (blockSize);
+        state.counters["xBiquad"] = (cpuSeconds / audioSeconds) / biquadShare (blockSize, frames);
 }
 
 /** The reference itself as a benchmark, so its share shows beside the others. */
 inline void runBiquadReference (benchmark::State& state)
 {
-    const int blockSize = (int) state.range (0);
+    const int blockSize = (int)state.range (0);
     const auto sourceLeft = fixedNoise (blockSize, 0x1234567u);
     const auto sourceRight = fixedNoise (blockSize, 0x7654321u);
-    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+    std::vector<float> left ((size_t)blockSize), right ((size_t)blockSize);
     BiquadCascade cascade;
 
     std::int64_t frames = 0;
