@@ -129,8 +129,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     snaresSeparate = false;
     if (blockRight != nullptr && frames <= (int) snareBuffers[0].size())
     {
-        const auto* smoothSnare = parameters.getRawParameterValue ("smoothSnare");
-        if (smoothSnare != nullptr && smoothSnare->load() < 0.5f)
+        if (smoothSnareValue != nullptr && smoothSnareValue->load() < 0.5f)
         {
             snaresSeparate = true;
             for (auto& b : snareBuffers)

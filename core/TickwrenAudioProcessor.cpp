@@ -32,6 +32,7 @@ TickwrenAudioProcessor::TickwrenAudioProcessor()
     const juce::ScopedLock sl (messageLock);
 
     parameterTable.bind (parameters);
+    smoothSnareValue = parameters.getRawParameterValue ("smoothSnare");
     formatManager.registerBasicFormats();
 
     // The first pattern: the wall clock mixed with this object's address, so

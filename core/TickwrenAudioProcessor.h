@@ -255,6 +255,8 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     ParameterTable parameterTable;
     juce::AudioFormatManager formatManager;
+    // The one parameter without a table slot, looked up once.
+    const std::atomic<float>* smoothSnareValue = nullptr;
 
     tw::core::HandoverCell<Pattern> patternCell;
     uint32_t randomState = 0;
