@@ -93,7 +93,7 @@ void EchoDelay::process (float* left, float* right, int numSamples, const DelayS
             clearing.start();
             active = false;
         }
-        clearing.advance (lines, 2, (size_t)numSamples * GradualClear::floatsPerFrame);
+        clearing.advance (lines, 2, (size_t)numSamples * tw::dsp::GradualClear::floatsPerFrame);
         return;
     }
     clearing.finish (lines, 2);

@@ -47,7 +47,7 @@ struct EchoDelay
     double wowPhase = 0.0, flutterPhase = 0.0;
     float duckEnv = 0.0f, duckGain = 1.0f;
     bool active = false;
-    GradualClear clearing;
+    tw::dsp::GradualClear clearing;
 
 private:
     /** Everything but the lines. */

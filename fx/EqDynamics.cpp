@@ -390,6 +390,7 @@ void EqDynamics::processClipper (float* left, float* right, int numSamples, cons
     }
 
     constexpr int stretch = 64;
+    static_assert (4 * stretch <= maxClipRun);
     float shaped[2][stretch];
     float fourTimes[2][4 * stretch]{};
 

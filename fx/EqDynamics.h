@@ -78,9 +78,9 @@ struct EqDynamics
     int holdSamples = 1;
 
     // Clipper.
-    double clipMemory[2]{};            // plain mode, left and right
-    double clipMemoryOversampled[2]{}; // oversampled mode, left and right
-    double clipLogCosh[2]{};           // ln(cosh) of clipMemory
+    double clipMemory[2]{};             // plain mode, left and right
+    double clipMemoryOversampled[2]{};  // oversampled mode, left and right
+    double clipLogCosh[2]{};            // ln(cosh) of clipMemory
     double clipLogCoshOversampled[2]{}; // ln(cosh) of clipMemoryOversampled
     float driveGain = 1.0f;
     float curve = 0.3f;

@@ -174,7 +174,7 @@ void FdnReverb::process (float* left, float* right, int numSamples, const Reverb
         {
             std::vector<float>* buffers[numBuffers];
             const int count = gatherBuffers (buffers);
-            clearing.advance (buffers, count, (size_t)std::max (numSamples, 0) * GradualClear::floatsPerFrame);
+            clearing.advance (buffers, count, (size_t)std::max (numSamples, 0) * tw::dsp::GradualClear::floatsPerFrame);
         }
         return;
     }

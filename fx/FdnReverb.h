@@ -84,7 +84,7 @@ struct FdnReverb
     bool cacheValid = false;
     bool active = false;
 
-    GradualClear clearing;
+    tw::dsp::GradualClear clearing;
 
 private:
     void resetOscillators() noexcept;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace tw::dsp
+{
 /** Zeroes a set of long buffers a slice per audio block instead of all at once.
 
     A switched-off reverb or echo must not keep its old tail, but clearing
@@ -66,3 +68,4 @@ struct GradualClear
         advance (buffers, count, static_cast<std::size_t> (-1));
     }
 };
+} // namespace tw::dsp

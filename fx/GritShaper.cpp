@@ -4,18 +4,131 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
 constexpr double twoPi = 6.283185307179586;
 
-// Transposed direct form II; m holds the section's two memories.
-inline float highPassSection (const GritShaper& s, float u, float* m) noexcept
+using tw::dsp::Float4;
+
+// The base-rate tail of one shaper (T float), or of the chain's two shapers
+// side by side in lanes (T Float4): one formula serves both, and each lane
+// gives exactly what the scalar form gives.
+template <typename T> struct Tail
 {
-    const float y = s.b0 * u + m[0];
-    m[0] = s.b1 * u - s.a1 * y + m[1];
-    m[1] = s.b2 * u - s.a2 * y;
-    return y;
+    T b0, b1, b2, a1, a2;
+    T hp1a, hp1b, hp2a, hp2b; // the two high-pass sections' memories
+    T msDry, msOut, gain, rmsCoef, gainCoef;
+};
+
+inline float gainTarget (float msDry, float msOut) noexcept
+{
+    return msOut > 1e-12f ? std::clamp (std::sqrt (msDry / msOut), 0.25f, 4.0f) : 1.0f;
+}
+
+inline Float4 gainTarget (Float4 msDry, Float4 msOut) noexcept
+{
+    // Square roots four at a time (exact either way); the lanes that fail the
+    // level test get 1, whatever their quotient was.
+#if defined(__SSE__)
+    const Float4 root = (Float4)_mm_sqrt_ps ((__m128)(msDry / msOut));
+#else
+    const Float4 q = msDry / msOut;
+    const Float4 root = { std::sqrt (q[0]), std::sqrt (q[1]), std::sqrt (q[2]), std::sqrt (q[3]) };
+#endif
+    const Float4 low = { 0.25f, 0.25f, 0.25f, 0.25f }, high = { 4.0f, 4.0f, 4.0f, 4.0f };
+    const Float4 one = { 1.0f, 1.0f, 1.0f, 1.0f };
+    // std::clamp, NaN passing through.
+    const Float4 clamped = tw::dsp::select (root < low, low, tw::dsp::select (high < root, high, root));
+    return tw::dsp::select (msOut > 1e-12f, clamped, one);
+}
+
+// Only the distortion above 200 Hz is added back (two transposed direct form
+// II high-pass sections), so the low end stays clean; then the RMS auto gain.
+template <typename T> inline T tailStep (Tail<T>& s, T wet, T dry) noexcept
+{
+    const T u = wet - dry;
+    const T y1 = s.b0 * u + s.hp1a;
+    s.hp1a = s.b1 * u - s.a1 * y1 + s.hp1b;
+    s.hp1b = s.b2 * u - s.a2 * y1;
+    const T y2 = s.b0 * y1 + s.hp2a;
+    s.hp2a = s.b1 * y1 - s.a1 * y2 + s.hp2b;
+    s.hp2b = s.b2 * y1 - s.a2 * y2;
+    const T out = dry + y2;
+
+    s.msDry = (s.msDry - dry * dry) * s.rmsCoef + dry * dry;
+    s.msOut = (s.msOut - out * out) * s.rmsCoef + out * out;
+    const T target = gainTarget (s.msDry, s.msOut);
+    s.gain = (s.gain - target) * s.gainCoef + target;
+    return s.gain * out;
+}
+
+// The members of `count` shapers in lanes 0..count-1 (or the one shaper for
+// T float) into a Tail, and back.
+template <typename T> inline void set (T& value, int lane, float v) noexcept
+{
+    if constexpr (std::is_same_v<T, float>)
+    {
+        (void)lane;
+        value = v;
+    }
+    else
+        value[lane] = v;
+}
+
+template <typename T> inline float get (const T& value, int lane) noexcept
+{
+    if constexpr (std::is_same_v<T, float>)
+    {
+        (void)lane;
+        return value;
+    }
+    else
+        return value[lane];
+}
+
+template <typename T> Tail<T> loadTail (GritShaper* const* shapers, int count) noexcept
+{
+    Tail<T> t{};
+    for (int lane = 0; lane < count; ++lane)
+    {
+        const GritShaper& s = *shapers[lane];
+        set (t.b0, lane, s.b0);
+        set (t.b1, lane, s.b1);
+        set (t.b2, lane, s.b2);
+        set (t.a1, lane, s.a1);
+        set (t.a2, lane, s.a2);
+        set (t.hp1a, lane, s.hp1[0]);
+        set (t.hp1b, lane, s.hp1[1]);
+        set (t.hp2a, lane, s.hp2[0]);
+        set (t.hp2b, lane, s.hp2[1]);
+        set (t.msDry, lane, s.msDry);
+        set (t.msOut, lane, s.msOut);
+        set (t.gain, lane, s.gain);
+        set (t.rmsCoef, lane, s.rmsCoef);
+        set (t.gainCoef, lane, s.gainCoef);
+    }
+    return t;
+}
+
+template <typename T> void storeTail (const Tail<T>& t, GritShaper* const* shapers, int count) noexcept
+{
+    for (int lane = 0; lane < count; ++lane)
+    {
+        GritShaper& s = *shapers[lane];
+        s.hp1[0] = get (t.hp1a, lane);
+        s.hp1[1] = get (t.hp1b, lane);
+        s.hp2[0] = get (t.hp2a, lane);
+        s.hp2[1] = get (t.hp2b, lane);
+        s.msDry = get (t.msDry, lane);
+        s.msOut = get (t.msOut, lane);
+        s.gain = get (t.gain, lane);
+    }
 }
 } // namespace
 
@@ -62,51 +175,59 @@ float GritShaper::logCoshAntiderivative (float u) noexcept
     return a + std::log (1.0f + std::exp (-2.0f * a)) - 0.6931472f;
 }
 
-void GritShaper::shapeFour (const float* raw, float c, float* shaped, float* dryPath) noexcept
+template <std::size_t MaxRun>
+void GritShaper::shapeRun (const float* raw, int count, float c, float* shaped, float* dryPath) noexcept
 {
-    for (int k = 0; k < 4; ++k)
+    // In passes, so the antiderivatives are evaluated in a loop of their own and
+    // the divisions after them do not each wait on the preceding calls: the
+    // shaped values, the steps between them, the antiderivatives where an ADAA
+    // step will use them, then the output. The arithmetic per sample is the
+    // one-at-a-time form's.
+    float f[MaxRun], anti[MaxRun];
+    bool step[MaxRun]; // ADAA (step above 1e-4) rather than the midpoint tanh
+    const int n = std::min (count, (int)MaxRun);
+    for (int j = 0; j < n; ++j)
     {
-        const float s = raw[k];
-        const float f = s + 0.1f * s * std::abs (s);
-        const float delta = f - prevShaped;
-        if (std::abs (delta) > 1e-4f)
-        {
-            const float anti = logCoshAntiderivative (c * f);
-            if (antiDrive != c)
-                prevAnti = logCoshAntiderivative (c * prevShaped);
-            shaped[k] = (anti - prevAnti) / (c * c * delta);
-            prevAnti = anti;
-            antiDrive = c;
-        }
+        const float s = raw[j];
+        f[j] = s + 0.1f * s * std::abs (s);
+    }
+    for (int j = 0; j < n; ++j)
+        step[j] = std::abs (f[j] - (j > 0 ? f[j - 1] : prevShaped)) > 1e-4f;
+    for (int j = 0; j < n; ++j)
+        if (step[j] || (j + 1 < n && step[j + 1]))
+            anti[j] = logCoshAntiderivative (c * f[j]);
+    if (n > 0 && step[0] && antiDrive != c)
+        prevAnti = logCoshAntiderivative (c * prevShaped);
+
+    for (int j = 0; j < n; ++j)
+    {
+        const float previous = j > 0 ? f[j - 1] : prevShaped;
+        if (step[j])
+            shaped[j] = (anti[j] - (j > 0 ? anti[j - 1] : prevAnti)) / (c * c * (f[j] - previous));
         else
-        {
-            shaped[k] = std::tanh (c * (prevShaped + f) * 0.5f) / c;
-            antiDrive = 0.0f;
-        }
+            shaped[j] = std::tanh (c * (previous + f[j]) * 0.5f) / c;
         // The ADAA output sits half a sample late; the dry path gets the same delay.
-        dryPath[k] = (s + prevRaw) * 0.5f;
-        prevShaped = f;
-        prevRaw = s;
+        dryPath[j] = (raw[j] + (j > 0 ? raw[j - 1] : prevRaw)) * 0.5f;
+    }
+
+    if (n > 0)
+    {
+        const bool known = step[n - 1];
+        prevAnti = known ? anti[n - 1] : prevAnti;
+        antiDrive = known ? c : 0.0f;
+        prevShaped = f[n - 1];
+        prevRaw = raw[n - 1];
     }
 }
 
 float GritShaper::finish (float wet, float dryValue) noexcept
 {
     dry = dryValue;
-
-    // Only the distortion above 200 Hz is added back, so the low end stays clean.
-    const float diff = highPassSection (*this, highPassSection (*this, wet - dry, hp1), hp2);
-    const float out = dry + diff;
-
-    msDry = (msDry - dry * dry) * rmsCoef + dry * dry;
-    msOut = (msOut - out * out) * rmsCoef + out * out;
-
-    float target = 1.0f;
-    if (msOut > 1e-12f)
-        target = std::clamp (std::sqrt (msDry / msOut), 0.25f, 4.0f);
-
-    gain = (gain - target) * gainCoef + target;
-    return gain * out;
+    GritShaper* const self[1] = { this };
+    auto tail = loadTail<float> (self, 1);
+    const float y = tailStep (tail, wet, dryValue);
+    storeTail (tail, self, 1);
+    return y;
 }
 
 float GritShaper::processSample (float x, float drive) noexcept
@@ -115,7 +236,7 @@ float GritShaper::processSample (float x, float drive) noexcept
 
     float raw[4], shaped[4], dryPath[4];
     up.upsample (x, raw);
-    shapeFour (raw, c, shaped, dryPath);
+    shapeRun<4> (raw, 4, c, shaped, dryPath);
     const float dryValue = downDry.downsample (dryPath);
     return finish (downWet.downsample (shaped), dryValue);
 }
@@ -139,7 +260,6 @@ void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, 
     const bool stereo = right != nullptr && right != left;
     const int numChannels = stereo ? 2 : 1;
     GritShaper* const shapers[2] = { &leftShaper, &rightShaper };
-    float* const channels[2] = { left, right };
 
     // The same steps as processSample, taken a stretch at a time so that the
     // half-band filters of both channels (and the wet and dry paths) run side
@@ -150,6 +270,7 @@ void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, 
     tw::dsp::HalfbandLanes upLanes, downLanes;
     upLanes.load (ups, numChannels);
     downLanes.load (downs, 2 * numChannels);
+    auto tail = loadTail<Float4> (shapers, numChannels);
 
     constexpr int stretch = 64;
     float raw[2][4 * stretch], shaped[2][4 * stretch]{}, dryPath[2][4 * stretch]{};
@@ -161,7 +282,7 @@ void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, 
 
         for (int i = 0; i < m; ++i)
         {
-            const tw::dsp::Float4 x = { left[start + i], stereo ? right[start + i] : 0.0f, 0.0f, 0.0f };
+            const Float4 x = { left[start + i], stereo ? right[start + i] : 0.0f, 0.0f, 0.0f };
             tw::dsp::Float4 four[4];
             upLanes.upsample (x, four);
             for (int k = 0; k < 4; ++k)
@@ -172,8 +293,7 @@ void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, 
         }
 
         for (int ch = 0; ch < numChannels; ++ch)
-            for (int i = 0; i < m; ++i)
-                shapers[ch]->shapeFour (&raw[ch][4 * i], c, &shaped[ch][4 * i], &dryPath[ch][4 * i]);
+            shapers[ch]->shapeRun<4 * stretch> (raw[ch], 4 * m, c, shaped[ch], dryPath[ch]);
 
         for (int i = 0; i < m; ++i)
         {
@@ -188,20 +308,22 @@ void GritShaper::processBlock (GritShaper& leftShaper, GritShaper& rightShaper, 
             dryOut[1][i] = result[3];
         }
 
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < m; ++i)
         {
-            GritShaper& shaper = *shapers[ch];
-            float* const samples = channels[ch] + start;
-            for (int i = 0; i < m; ++i)
-            {
-                const float y = shaper.finish (wet[ch][i], dryOut[ch][i]);
-                // Blend against the aligned dry sample, not the raw input, so the
-                // mix does not comb-filter against the oversampling delay.
-                samples[i] = shaper.dry + (y - shaper.dry) * mix;
-            }
+            const Float4 dryPair = { dryOut[0][i], dryOut[1][i], 0.0f, 0.0f };
+            const Float4 y = tailStep (tail, Float4{ wet[0][i], wet[1][i], 0.0f, 0.0f }, dryPair);
+            // Blend against the aligned dry sample, not the raw input, so the
+            // mix does not comb-filter against the oversampling delay.
+            const Float4 blended = dryPair + (y - dryPair) * mix;
+            left[start + i] = blended[0];
+            if (stereo)
+                right[start + i] = blended[1];
         }
+        for (int ch = 0; ch < numChannels; ++ch)
+            shapers[ch]->dry = dryOut[ch][m - 1];
     }
 
     upLanes.store (ups, numChannels);
     downLanes.store (downs, 2 * numChannels);
+    storeTail (tail, shapers, numChannels);
 }

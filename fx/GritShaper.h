@@ -2,6 +2,8 @@
 
 #include "fx/HalfbandFilter.h"
 
+#include <cstddef>
+
 /** One channel of soft saturation, four times oversampled.
 
     The shaper saturates with the first-order antiderivative (ADAA) form of
@@ -57,9 +59,11 @@ struct GritShaper
     float gain = 1.0f;
 
 private:
-    /** The ADAA shaper at four times the rate: four upsampled samples in, the
-        shaped samples and the equally delayed dry path out. */
-    void shapeFour (const float* raw, float c, float* shaped, float* dryPath) noexcept;
+    /** The ADAA shaper at four times the rate: `count` (up to MaxRun)
+        upsampled samples in, the shaped samples and the equally delayed dry
+        path out. */
+    template <std::size_t MaxRun>
+    void shapeRun (const float* raw, int count, float c, float* shaped, float* dryPath) noexcept;
 
     /** The base-rate tail: sets `dry`, adds the high-passed distortion back
         and applies the auto gain. */

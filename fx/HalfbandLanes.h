@@ -1,19 +1,15 @@
 #pragma once
 
 #include "fx/HalfbandFilter.h"
+#include "fx/SimdTypes.h"
 
 namespace tw::dsp
 {
-/** Four floats handled as one register. Every lane goes through exactly the
-    operations the scalar code performs, so each lane's result is bit-identical
-    to it; the gain is that up to four independent filters share one chain of
-    instructions instead of each waiting on its own. */
-typedef float Float4 __attribute__ ((vector_size (16)));
-
-/** Up to four HalfbandFilters run side by side, one per lane. Load the filters
-    in, run a stretch of samples, store them back: the filters then hold the
-    same state as if each had run alone. Lives on the stack of a block loop so
-    its state stays in registers. */
+/** Up to four HalfbandFilters run side by side, one per lane, so that four
+    independent filters share one chain of instructions instead of each waiting
+    on its own. Load the filters in, run a stretch of samples, store them back:
+    the filters then hold the same state as if each had run alone. Lives on the
+    stack of a block loop so its state stays in registers. */
 struct HalfbandLanes
 {
     static constexpr int maxLanes = 4;
@@ -85,8 +81,7 @@ struct HalfbandLanes
 
 private:
     // The same first-order allpass chain as the scalar filter: r = (s - y) c + x.
-    template <int Sections, int First>
-    static Float4 branch (Float4 s, const Float4* c, Float4* x, Float4* y) noexcept
+    template <int Sections, int First> static Float4 branch (Float4 s, const Float4* c, Float4* x, Float4* y) noexcept
     {
         for (int i = First; i < Sections; i += 2)
         {

@@ -1,7 +1,14 @@
 #include "fx/HighSmoother.h"
 
+#include "fx/SimdTypes.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -31,6 +38,76 @@ inline void butterflies (float* __restrict ra, float* __restrict ia, float* __re
         ib[j] = ia[j] - ti;
         ra[j] += tr;
         ia[j] += ti;
+    }
+}
+
+// Four IEEE square roots at once; the library call per value also checks for
+// negative input to set errno, which keeps the compiler from vectorising it.
+inline tw::dsp::Float4 squareRoot4 (tw::dsp::Float4 x) noexcept
+{
+#if defined(__SSE__)
+    return (tw::dsp::Float4)_mm_sqrt_ps ((__m128)x);
+#else
+    return tw::dsp::Float4{ std::sqrt (x[0]), std::sqrt (x[1]), std::sqrt (x[2]), std::sqrt (x[3]) };
+#endif
+}
+
+// The stages of half-size 1 and 2, whose groups are too short for the loop
+// above to run several butterflies at once: here eight values at a time are
+// rearranged so that four butterflies (the same arithmetic) share registers.
+inline void firstTwoStages (float* re, float* im, const float* stageCos, const float* sines) noexcept
+{
+    using tw::dsp::Float4;
+    const auto butterfly = [] (Float4& ra, Float4& ia, Float4& rb, Float4& ib, Float4 wr, Float4 wi)
+    {
+        const Float4 tr = rb * wr - ib * wi;
+        const Float4 ti = rb * wi + ib * wr;
+        rb = ra - tr;
+        ib = ia - ti;
+        ra += tr;
+        ia += ti;
+    };
+
+    // Half-size 1 (twiddles at index 0): pairs (0,1), (2,3), ...
+    const Float4 wr1 = { stageCos[0], stageCos[0], stageCos[0], stageCos[0] };
+    const Float4 wi1 = { sines[0], sines[0], sines[0], sines[0] };
+    for (int base = 0; base < HighSmoother::fftSize; base += 8)
+    {
+        float* r = re + base;
+        float* i = im + base;
+        Float4 ra = { r[0], r[2], r[4], r[6] }, rb = { r[1], r[3], r[5], r[7] };
+        Float4 ia = { i[0], i[2], i[4], i[6] }, ib = { i[1], i[3], i[5], i[7] };
+        butterfly (ra, ia, rb, ib, wr1, wi1);
+        for (int k = 0; k < 4; ++k)
+        {
+            r[2 * k] = ra[k];
+            r[2 * k + 1] = rb[k];
+            i[2 * k] = ia[k];
+            i[2 * k + 1] = ib[k];
+        }
+    }
+
+    // Half-size 2 (twiddles at indices 1 and 2): (0,2), (1,3), (4,6), (5,7), ...
+    const Float4 wr2 = { stageCos[1], stageCos[2], stageCos[1], stageCos[2] };
+    const Float4 wi2 = { sines[1], sines[2], sines[1], sines[2] };
+    for (int base = 0; base < HighSmoother::fftSize; base += 8)
+    {
+        float* r = re + base;
+        float* i = im + base;
+        Float4 ra = { r[0], r[1], r[4], r[5] }, rb = { r[2], r[3], r[6], r[7] };
+        Float4 ia = { i[0], i[1], i[4], i[5] }, ib = { i[2], i[3], i[6], i[7] };
+        butterfly (ra, ia, rb, ib, wr2, wi2);
+        for (int k = 0; k < 2; ++k)
+        {
+            r[k] = ra[k];
+            r[k + 2] = rb[k];
+            r[k + 4] = ra[k + 2];
+            r[k + 6] = rb[k + 2];
+            i[k] = ia[k];
+            i[k + 2] = ib[k];
+            i[k + 4] = ia[k + 2];
+            i[k + 6] = ib[k + 2];
+        }
     }
 }
 
@@ -123,12 +200,17 @@ void HighSmoother::fft (float* realPart, float* imagPart, bool inverse) const no
             std::swap (imagPart[i], imagPart[j]);
         }
     }
+    fftOfBitReversed (realPart, imagPart, inverse);
+}
 
+void HighSmoother::fftOfBitReversed (float* realPart, float* imagPart, bool inverse) const noexcept
+{
     // Radix 2, stage by stage. Each butterfly does exactly the arithmetic of
     // the textbook form; contiguous twiddles and separate arrays only let the
     // compiler run several butterflies of a stage at once.
     const float* const sines = inverse ? stageSinInverse.data() : stageSinForward.data();
-    for (int half = 1; half < fftSize; half *= 2)
+    firstTwoStages (realPart, imagPart, stageCos.data(), sines);
+    for (int half = 4; half < fftSize; half *= 2)
         for (int start = 0; start < fftSize; start += 2 * half)
             butterflies (realPart + start, imagPart + start, realPart + start + half, imagPart + start + half,
                          stageCos.data() + (half - 1), sines + (half - 1), half);
@@ -139,19 +221,32 @@ void HighSmoother::processFrame (int channel, float amount) noexcept
     auto& ch = channels[channel];
     const float a = amount;
 
-    for (int i = 0; i < fftSize; ++i)
-    {
-        re[(size_t)i] = ch.inputRing[(size_t)((inputPosition + i) % fftSize)] * window[(size_t)i];
-        im[(size_t)i] = 0.0f;
-    }
-    fft (re.data(), im.data(), false);
+    // The ring read from its oldest sample on, as two straight runs, and
+    // stored in bit-reversed order, so the transform needs no reordering pass.
+    const int firstRun = fftSize - inputPosition;
+    for (int i = 0; i < firstRun; ++i)
+        re[(size_t)bitReverse[(size_t)i]] = ch.inputRing[(size_t)(inputPosition + i)] * window[(size_t)i];
+    for (int i = firstRun; i < fftSize; ++i)
+        re[(size_t)bitReverse[(size_t)i]] = ch.inputRing[(size_t)(i - firstRun)] * window[(size_t)i];
+    im.fill (0.0f);
+    fftOfBitReversed (re.data(), im.data(), false);
 
+    // Magnitudes four at a time (the square root is exact either way), then
+    // their running sums.
+    int k4 = 0;
+    for (; k4 + 4 <= numBins; k4 += 4)
+    {
+        tw::dsp::Float4 r, i;
+        std::memcpy (&r, re.data() + k4, sizeof r);
+        std::memcpy (&i, im.data() + k4, sizeof i);
+        const tw::dsp::Float4 m = squareRoot4 (r * r + i * i);
+        std::memcpy (mag.data() + k4, &m, sizeof m);
+    }
+    for (; k4 < numBins; ++k4)
+        mag[(size_t)k4] = std::sqrt (re[(size_t)k4] * re[(size_t)k4] + im[(size_t)k4] * im[(size_t)k4]);
     prefix[0] = 0.0f;
     for (int k = 0; k < numBins; ++k)
-    {
-        mag[(size_t)k] = std::sqrt (re[(size_t)k] * re[(size_t)k] + im[(size_t)k] * im[(size_t)k]);
         prefix[(size_t)k + 1] = prefix[(size_t)k] + mag[(size_t)k];
-    }
 
     const float threshold = 2.2f - a;
     const float exponent = 0.5f * a + 0.5f;
@@ -187,20 +282,22 @@ void HighSmoother::processFrame (int channel, float amount) noexcept
     // one logarithm per frame instead of one per bin.
     lowestDb = std::min (lowestDb, 20.0f * std::log10 (std::max (lowestGain, 1e-4f)));
 
-    for (int k = 0; k < numBins; ++k)
+    // The gains on both halves of the spectrum (bin k and its mirror
+    // fftSize - k), written in bit-reversed order for the inverse transform.
+    for (int k = 0; k < fftSize; ++k)
     {
-        re[(size_t)k] *= ch.binGains[(size_t)k];
-        im[(size_t)k] *= ch.binGains[(size_t)k];
+        const float g = ch.binGains[(size_t)(k < numBins ? k : fftSize - k)];
+        const auto to = (size_t)bitReverse[(size_t)k];
+        reversedRe[to] = re[(size_t)k] * g;
+        reversedIm[to] = im[(size_t)k] * g;
     }
-    for (int k = 1; k < numBins - 1; ++k)
-    {
-        re[(size_t)(fftSize - k)] *= ch.binGains[(size_t)k];
-        im[(size_t)(fftSize - k)] *= ch.binGains[(size_t)k];
-    }
-    fft (re.data(), im.data(), true);
+    fftOfBitReversed (reversedRe.data(), reversedIm.data(), true);
 
-    for (int i = 0; i < fftSize; ++i)
-        ch.accumulator[(size_t)((outputPosition + i) % fftSize)] += re[(size_t)i] * window[(size_t)i] * overlapAddScale;
+    const int outputRun = fftSize - outputPosition;
+    for (int i = 0; i < outputRun; ++i)
+        ch.accumulator[(size_t)(outputPosition + i)] += reversedRe[(size_t)i] * window[(size_t)i] * overlapAddScale;
+    for (int i = outputRun; i < fftSize; ++i)
+        ch.accumulator[(size_t)(i - outputRun)] += reversedRe[(size_t)i] * window[(size_t)i] * overlapAddScale;
 }
 
 void HighSmoother::process (float* left, float* right, int numSamples, float amount, int flags) noexcept

@@ -37,6 +37,10 @@ struct HighSmoother
         inverse e^(+i theta); neither scales. */
     void fft (float* re, float* im, bool inverse) const noexcept;
 
+    /** fft for input already stored in bit-reversed order (as the frame
+        processing writes it, saving the separate reordering pass). */
+    void fftOfBitReversed (float* re, float* im, bool inverse) const noexcept;
+
     /** Samples of delay the stage adds with these flags. */
     static int getLatency (int flags) noexcept { return (flags & resonanceBit) != 0 ? resonanceLatency : 0; }
 
@@ -63,6 +67,7 @@ struct HighSmoother
 
     std::array<float, fftSize> window{};
     std::array<float, fftSize> re{}, im{};
+    std::array<float, fftSize> reversedRe{}, reversedIm{}; // the inverse transform's input and output
     std::array<float, numBins> mag{};
     std::array<float, numBins + 1> prefix{};
     std::array<float, fftSize / 2> cosTable{}, sinTable{};

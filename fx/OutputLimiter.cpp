@@ -36,8 +36,8 @@ void OutputLimiter::reset() noexcept
 void OutputLimiter::process (float* left, float* right, int numSamples, float ceilingDb) noexcept
 {
     const int d = lookahead;
-    if (numSamples <= 0 || left == nullptr || (int)delayLeft.size() != d || (int)window.size() != d + 1
-        || (int)minimumGains.size() != d + 1 || (int)minimumTimes.size() != d + 1)
+    if (numSamples <= 0 || left == nullptr || (int)delayLeft.size() != d || (int)window.size() != d + 1 ||
+        (int)minimumGains.size() != d + 1 || (int)minimumTimes.size() != d + 1)
         return;
 
     const bool stereo = right != nullptr && right != left;

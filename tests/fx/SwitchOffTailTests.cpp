@@ -25,12 +25,14 @@ struct Unit
 {
     std::function<void (float*, float*, int, bool)> process;
     std::function<bool()> linesAreClear;
-    double ringSeconds; // input time that fills the lines
+    double ringSeconds;   // input time that fills the lines
     double listenSeconds; // silence after switching on that would replay any stale sample
 };
 
-Unit makeReverbUnit (std::shared_ptr<FdnReverb> reverb)
+Unit makeReverbUnit()
 {
+    auto reverb = std::make_shared<FdnReverb>();
+    reverb->prepare (rate);
     ReverbSettings on;
     on.type = 2;
     on.size = 1.0f;
@@ -52,8 +54,10 @@ Unit makeReverbUnit (std::shared_ptr<FdnReverb> reverb)
              0.5, 0.5 };
 }
 
-Unit makeDelayUnit (std::shared_ptr<EchoDelay> delay)
+Unit makeDelayUnit()
 {
+    auto delay = std::make_shared<EchoDelay>();
+    delay->prepare (rate);
     DelaySettings on;
     on.sync = false;
     on.timeMs = 2000.0f;
@@ -82,16 +86,7 @@ TEST (SwitchedOffTail, PassesInputAndNeverReplaysTheOldTail)
     for (int which = 0; which < 2; ++which)
         for (int offBlocks : offBlockCounts)
         {
-            const Unit unit = which == 0 ? makeReverbUnit ([] {
-                auto r = std::make_shared<FdnReverb>();
-                r->prepare (rate);
-                return r;
-            }())
-                                         : makeDelayUnit ([] {
-                                               auto d = std::make_shared<EchoDelay>();
-                                               d->prepare (rate);
-                                               return d;
-                                           }());
+            const Unit unit = which == 0 ? makeReverbUnit() : makeDelayUnit();
             const char* name = which == 0 ? "reverb" : "delay";
 
             // Ring: fill the lines with a loud tail.
@@ -125,8 +120,10 @@ TEST (SwitchedOffTail, PassesInputAndNeverReplaysTheOldTail)
                 std::fill (sl.begin(), sl.end(), 0.0f);
                 std::fill (sr.begin(), sr.end(), 0.0f);
                 unit.process (sl.data(), sr.data(), blockSize, true);
-                ASSERT_EQ (peak (sl, 0, sl.size()), 0.0) << name << " after " << offBlocks << " off blocks, block " << b;
-                ASSERT_EQ (peak (sr, 0, sr.size()), 0.0) << name << " after " << offBlocks << " off blocks, block " << b;
+                ASSERT_EQ (peak (sl, 0, sl.size()), 0.0)
+                    << name << " after " << offBlocks << " off blocks, block " << b;
+                ASSERT_EQ (peak (sr, 0, sr.size()), 0.0)
+                    << name << " after " << offBlocks << " off blocks, block " << b;
             }
         }
 }
