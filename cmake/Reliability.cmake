@@ -50,7 +50,8 @@ set(reliability_environment
 # --- Allocation-free audio callback ------------------------------------------------
 add_executable(skitterly_reliability_tests
     ${reliability_dir}/AudioThreadWatch.cpp
-    ${reliability_dir}/AudioThreadAllocationTest.cpp)
+    ${reliability_dir}/AudioThreadAllocationTest.cpp
+    ${reliability_dir}/UntrustedXmlTest.cpp)
 target_link_libraries(skitterly_reliability_tests PRIVATE
     skitterly_core GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
 target_include_directories(skitterly_reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

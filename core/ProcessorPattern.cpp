@@ -54,7 +54,7 @@ void TickwrenAudioProcessor::getStepEvents (StepEvent (&events)[Pattern::numStep
 
 juce::String TickwrenAudioProcessor::loadCaptureLoop (const juce::File& file)
 {
-    const auto message = tw::core::loadCaptureLoop (file, formatManager, lastHostBpm, capture);
+    const auto message = tw::core::loadCaptureLoop (file, formatManager, status.hostBpm.load(), capture);
     if (message.isNotEmpty())
         return message;
 

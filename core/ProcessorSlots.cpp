@@ -163,7 +163,7 @@ juce::File TickwrenAudioProcessor::writeDraggedMidiFile()
     const auto pattern = getPattern();
     auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
     settings.capture = capture.valid ? &capture.steps() : nullptr;
-    return tw::core::writeDragMidiFile (pattern, settings, lastHostBpm, tw::core::getDataFolder());
+    return tw::core::writeDragMidiFile (pattern, settings, status.hostBpm.load(), tw::core::getDataFolder());
 }
 
 namespace tw::core

@@ -3,6 +3,7 @@
 // stores. Unreadable pieces fall back silently, each on its own.
 
 #include "core/TickwrenAudioProcessor.h"
+#include "core/UntrustedXml.h"
 
 #include "core/StepList.h"
 #include "core/presets/PresetState.h"
@@ -64,7 +65,7 @@ void TickwrenAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     const juce::ScopedLock sl (messageLock);
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = tw::core::parseUntrustedStateBlob (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

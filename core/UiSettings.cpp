@@ -1,6 +1,7 @@
 #include "core/UiSettings.h"
 
 #include "core/DataFolder.h"
+#include "core/UntrustedXml.h"
 
 #include <cmath>
 #include <mutex>
@@ -20,7 +21,20 @@ std::shared_ptr<juce::PropertiesFile> acquireUiSettings()
         return existing;
 
     auto options = makeSettingsFileOptions (uiSettingsName);
-    auto file = std::make_shared<juce::PropertiesFile> (getSettingsFile (uiSettingsName), options);
+    const auto settingsFile = getSettingsFile (uiSettingsName);
+
+    // JUCE parses the file with the parser that can hang on damaged XML: a
+    // file that is not safe to parse is set aside (kept for the user) and the
+    // defaults apply.
+    if (settingsFile.existsAsFile())
+    {
+        juce::MemoryBlock bytes;
+        if (settingsFile.loadFileAsData (bytes) && bytes.getSize() > 0
+            && ! isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+            settingsFile.moveFileTo (settingsFile.withFileExtension (".settings-unreadable"));
+    }
+
+    auto file = std::make_shared<juce::PropertiesFile> (settingsFile, options);
     shared = file;
     return file;
 }

@@ -19,6 +19,7 @@
 #include "pattern/memory/GeneStream.h"
 #include "pattern/memory/PatternFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,11 +62,13 @@ struct Harness
     juce::ScopedJuceInitialiser_GUI juce;
     TickwrenAudioProcessor processor;
     FixedPlayHead head;
-    juce::MemoryBlock baseline;
+    juce::MemoryBlock baseline;     // the start state without its pool
+    juce::MemoryBlock baselinePool; // the same with the pool (the built-in kit, slow to rebuild)
+    int baselineGeneration = 0;
     juce::File scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getChildFile ("skitterly-fuzz-" + juce::String (juce::Time::currentTimeMillis())
-                                            + "-" + juce::String (juce::Random::getSystemRandom().nextInt()));
-    juce::AudioBuffer<float> buffer { 2, 256 };
+                             .getChildFile ("skitterly-fuzz-" + juce::String (juce::Time::currentTimeMillis()) + "-" +
+                                            juce::String (juce::Random::getSystemRandom().nextInt()));
+    juce::AudioBuffer<float> buffer{ 2, 256 };
     juce::MidiBuffer midi;
 
     Harness()
@@ -74,7 +77,33 @@ struct Harness
         processor.setPlayHead (&head);
         processor.prepareToPlay (44100.0, 256);
         midi.ensureSize (2048);
-        processor.getStateInformation (baseline);
+        processor.getStateInformation (baselinePool);
+        baseline = withoutChild (baselinePool, "Samples");
+        baselineGeneration = processor.getPoolGeneration();
+    }
+
+    /** Back to the start state; the pool is rebuilt only when an input changed it. */
+    void restoreBaseline()
+    {
+        if (processor.getPoolGeneration() == baselineGeneration)
+        {
+            processor.setStateInformation (baseline.getData(), (int)baseline.getSize());
+            return;
+        }
+        processor.setStateInformation (baselinePool.getData(), (int)baselinePool.getSize());
+        baselineGeneration = processor.getPoolGeneration();
+    }
+
+    static juce::MemoryBlock withoutChild (const juce::MemoryBlock& state, const char* name)
+    {
+        juce::MemoryBlock result;
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize()))
+        {
+            if (auto* child = xml->getChildByName (name))
+                xml->removeChildElement (child, true);
+            juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        }
+        return result;
     }
 
     ~Harness() { scratch.deleteRecursively(); }
@@ -87,7 +116,7 @@ struct Harness
             midi.clear();
             for (int c = 0; c < buffer.getNumChannels(); ++c)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
+                    if (!std::isfinite (buffer.getSample (c, i)))
                     {
                         std::fprintf (stderr, "non-finite output at channel %d frame %d of block %d\n", c, i, b);
                         std::abort();
@@ -106,7 +135,7 @@ juce::MemoryBlock wrapAsStateBlob (const uint8_t* data, size_t size)
 {
     juce::MemoryOutputStream out;
     out.writeInt (0x21324356); // "VC2!"
-    out.writeInt ((int) size + 1);
+    out.writeInt ((int)size + 1);
     out.write (data, size);
     out.writeByte (0);
     return out.getMemoryBlock();
@@ -115,18 +144,18 @@ juce::MemoryBlock wrapAsStateBlob (const uint8_t* data, size_t size)
 void feed (Reader reader, const uint8_t* data, size_t size)
 {
     auto& p = harness->processor;
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int)size);
 
     switch (reader)
     {
         case stateBlob:
-            p.setStateInformation (data, (int) size);
+            p.setStateInformation (data, (int)size);
             break;
 
         case stateXml:
         {
             const auto blob = wrapAsStateBlob (data, size);
-            p.setStateInformation (blob.getData(), (int) blob.getSize());
+            p.setStateInformation (blob.getData(), (int)blob.getSize());
             break;
         }
 
@@ -177,7 +206,7 @@ void feed (Reader reader, const uint8_t* data, size_t size)
             break;
         }
 
-        default:
+        case numReaders:
             break;
     }
 }
@@ -198,6 +227,32 @@ void writeSeed (const juce::File& folder, const juce::String& name, Reader reade
     writeSeed (folder, name, reader, utf8, std::strlen (utf8));
 }
 
+/** A short decaying noise burst as a 16-bit mono WAV file (a closed hat). */
+bool writeNoiseBurst (const juce::File& file, int frames, uint32_t seed)
+{
+    juce::AudioBuffer<float> burst (1, frames);
+    uint32_t x = seed;
+    for (int i = 0; i < frames; ++i)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const float noise = (float)x / 4294967295.0f * 2.0f - 1.0f;
+        burst.setSample (0, i, 0.8f * noise * std::exp (-6.0f * (float)i / (float)frames));
+    }
+
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    if (stream == nullptr)
+        return false;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 44100.0, 1, 16, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+    return writer->writeFromAudioSampleBuffer (burst, 0, frames);
+}
+
 int writeSeeds (const char* path)
 {
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (path));
@@ -206,7 +261,7 @@ int writeSeeds (const char* path)
 
     // A state with something in every child: a loaded preset, slots and a sequence.
     const auto presets = tw::presets::getFactoryPresets (2);
-    if (! presets.empty())
+    if (!presets.empty())
         p.loadPreset (presets.front());
     p.rollPattern();
     p.saveSlot (0);
@@ -217,14 +272,22 @@ int writeSeeds (const char* path)
     sequence.entries[1] = { 5, 1 };
     p.setSequence (sequence);
 
-    juce::MemoryBlock state;
-    p.getStateInformation (state);
+    // Most state seeds leave the pool out: restoring the built-in kit
+    // resynthesizes it, which would slow every run that keeps the child.
+    juce::MemoryBlock withPool;
+    p.getStateInformation (withPool);
+    writeSeed (folder, "state-blob-pool", stateBlob, withPool.getData(), withPool.getSize());
+    const auto state = Harness::withoutChild (withPool, "Samples");
     writeSeed (folder, "state-blob", stateBlob, state.getData(), state.getSize());
-    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize()))
         writeSeed (folder, "state-xml", stateXml, xml->toString());
 
-    if (! presets.empty())
-        writeSeed (folder, "preset", presetText, tw::presets::presetToXml (presets.front()));
+    writeSeed (folder, "preset", presetText,
+               tw::presets::presetToXml (tw::presets::makePresetFromParameters (p.getParameterTree(), 2, "Seed")));
+    for (int kind = 0; kind < 2; ++kind)
+        if (const auto factory = tw::presets::getFactoryPresets (kind); factory.size() > 1)
+            writeSeed (folder, "preset-factory-" + juce::String (kind), presetText,
+                       tw::presets::presetToXml (factory[1]));
 
     const auto patternPath = harness->scratch.getChildFile ("seed.twpattern");
     if (tw::core::writePatternFile (p.getSlot (0), patternPath))
@@ -239,10 +302,27 @@ int writeSeeds (const char* path)
     const auto bytes = tw::core::writeGeneStreamBytes (pattern);
     writeSeed (folder, "genes-bytes", geneBytes, bytes.getData(), bytes.getSize());
 
+    // A state whose pool holds the user's own samples, audio included.
+    juce::StringArray sampleFiles;
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto file = harness->scratch.getChildFile ("hat" + juce::String (i) + ".wav");
+        if (writeNoiseBurst (file, 2000 + 3000 * i, (uint32_t)(i + 1)))
+            sampleFiles.add (file.getFullPathName());
+    }
+    p.addSampleFiles (sampleFiles, false, -1, true);
+    juce::MemoryBlock withSamples;
+    p.getStateInformation (withSamples);
+    writeSeed (folder, "state-blob-samples", stateBlob, withSamples.getData(), withSamples.getSize());
+
     std::printf ("seed corpus written to %s\n", folder.getFullPathName().toRawUTF8());
     return 0;
 }
 } // namespace
+
+// libFuzzer's entry points (it declares them nowhere for us).
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
@@ -259,9 +339,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
 
-    auto& p = harness->processor;
-    p.setStateInformation (harness->baseline.getData(), (int) harness->baseline.getSize());
-    feed ((Reader) (data[0] % numReaders), data + 1, size - 1);
+    harness->restoreBaseline();
+    feed ((Reader)(data[0] % numReaders), data + 1, size - 1);
     harness->render();
     return 0;
 }

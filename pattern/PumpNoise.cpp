@@ -69,48 +69,63 @@ void PumpNoise::process (const BlockPosition& position, const Settings& settings
     const double b0 = noiseCoeffs[0], b1 = noiseCoeffs[1], b2 = noiseCoeffs[2];
     const double a1 = noiseCoeffs[3], a2 = noiseCoeffs[4];
 
+    // The running values live in locals for the loop: the output pointers are
+    // floats too, so with members the compiler would have to store and reload
+    // them around every output write.
+    tw::dsp::PumpCurve curve (pumpMask, depth);
+    float smoothed = pumpSmoothed;
+    float level = noiseLevel;
+    uint32_t state = noiseState;
+    double z[2][2] = { { noiseFilter[0][0], noiseFilter[0][1] }, { noiseFilter[1][0], noiseFilter[1][1] } };
+
     int nextTick = 0;
     for (int j = 0; j < frames; ++j)
     {
         while (nextTick < count && offsets[nextTick] <= j)
         {
-            noiseLevel = (steps[nextTick] % 2 == 0) ? burst : oddStepShare * burst;
+            level = (steps[nextTick] % 2 == 0) ? burst : oddStepShare * burst;
             ++nextTick;
         }
 
-        if (noiseOn && noiseLevel > audibleFloor)
+        if (noiseOn && level > audibleFloor)
         {
             // A shared part and a private part per side: a wide but not detached burst.
-            const float r1 = noiseSample (noiseState);
-            const float r2 = noiseSample (noiseState);
-            const float r3 = noiseSample (noiseState);
+            const float r1 = noiseSample (state);
+            const float r2 = noiseSample (state);
+            const float r3 = noiseSample (state);
             const float common = 0.7f * r1;
             const double input[2] = { common + 0.3f * r2, common + 0.3f * r3 };
             float* const out[2] = { left, right };
 
             for (int c = 0; c < 2; ++c)
             {
-                double* z = noiseFilter[c];
                 const double x = input[c];
-                const double y = b0 * x + z[0];
-                z[0] = b1 * x - a1 * y + z[1];
-                z[1] = b2 * x - a2 * y;
-                out[c][j] += static_cast<float> (y) * noiseLevel;
+                const double y = b0 * x + z[c][0];
+                z[c][0] = b1 * x - a1 * y + z[c][1];
+                z[c][1] = b2 * x - a2 * y;
+                out[c][j] += static_cast<float> (y) * level;
             }
 
-            noiseLevel *= decay;
+            level *= decay;
         }
 
         if (depth > 0.0f)
         {
-            float g = tw::dsp::pumpGain ((j / beatFrames + position.ppq) * 4.0, pumpMask, depth);
-            if (pumpSmoothed > g)
-                g = g + (pumpSmoothed - g) * release;
-            pumpSmoothed = g;
+            float g = curve.gainAt ((j / beatFrames + position.ppq) * 4.0);
+            if (smoothed > g)
+                g = g + (smoothed - g) * release;
+            smoothed = g;
             left[j] *= g;
             right[j] *= g;
         }
     }
+
+    pumpSmoothed = smoothed;
+    noiseLevel = level;
+    noiseState = state;
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 2; ++k)
+            noiseFilter[c][k] = z[c][k];
 
     pumpGain = depth > 0.0f ? pumpSmoothed : 1.0f;
     pumpPosition = endPosition;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tw::core
 {
 namespace
@@ -87,33 +91,15 @@ void installSincTable()
     publishedTable.store (&sincTable(), std::memory_order_release);
 }
 
-float sincInterpolate (const float* data, int frames, double position, int row) noexcept
+const SincRowTaps* publishedSincRow (int row) noexcept
 {
     const SincTable* table = publishedTable.load (std::memory_order_acquire);
-    if (table == nullptr || data == nullptr || frames < 1)
-        return 0.0f;
-    // Every tap would fall outside the data (this also rejects NaN).
-    if (!(position > -9.0 && position < (double)frames + 8.0))
-        return 0.0f;
+    return table != nullptr ? &table->taps[std::clamp (row, 0, sincRows - 1)] : nullptr;
+}
 
-    const double floorPos = std::floor (position);
-    const int i = (int)floorPos;
-    // Rounded to the nearest of 257 phases: a fraction of 0.999 takes phase 256,
-    // the last entry of this frame's row, rather than the next frame's phase 0.
-    const int phase = std::clamp ((int)((position - floorPos) * 256.0 + 0.5), 0, sincPhases - 1);
-    const float* taps = table->taps[std::clamp (row, 0, sincRows - 1)][phase];
-
-    const int first = i - 7;
+float sincInterpolateEdge (const float* data, int frames, int first, const float* taps) noexcept
+{
     float sum = 0.0f;
-    if (first >= 0 && first + sincTaps <= frames)
-    {
-        const float* d = data + first;
-        for (int t = 0; t < sincTaps; ++t)
-            sum += d[t] * taps[t];
-        return sum;
-    }
-
-    // Near either end the missing frames count as silence.
     for (int t = 0; t < sincTaps; ++t)
     {
         const int k = first + t;
@@ -121,6 +107,64 @@ float sincInterpolate (const float* data, int frames, double position, int row) 
             sum += data[k] * taps[t];
     }
     return sum;
+}
+
+float sincInterpolate (const float* data, int frames, double position, int row) noexcept
+{
+    const SincRowTaps* rowTaps = publishedSincRow (row);
+    return rowTaps != nullptr ? sincInterpolateRow (data, frames, position, *rowTaps) : 0.0f;
+}
+
+void sincInterpolateRow4 (const float* data, int frames, const double* positions, const SincRowTaps& rowTaps,
+                          float* out) noexcept
+{
+#if defined(__SSE2__)
+    // Only four reads with all sixteen taps inside the data take the vector
+    // path; the rest (ends, broken positions, no data) read one by one.
+    const float* d[4];
+    const float* taps[4];
+    bool inside = data != nullptr;
+    for (int j = 0; j < 4 && inside; ++j)
+    {
+        const double position = positions[j];
+        if (!(position > -9.0 && position < (double)frames + 8.0))
+        {
+            inside = false;
+            break;
+        }
+        const double floorPos = std::floor (position);
+        const int first = (int)floorPos - 7;
+        const int phase = std::clamp ((int)((position - floorPos) * 256.0 + 0.5), 0, sincPhases - 1);
+        inside = first >= 0 && first + sincTaps <= frames;
+        d[j] = data + first;
+        taps[j] = rowTaps[phase];
+    }
+
+    if (inside)
+    {
+        // Lane j holds read j. Per group of four taps: the products of each
+        // read, transposed so that one vector holds the same tap of all four
+        // reads, then added tap after tap as the scalar sum does.
+        __m128 sum = _mm_setzero_ps();
+        for (int t = 0; t < sincTaps; t += 4)
+        {
+            __m128 p0 = _mm_mul_ps (_mm_loadu_ps (d[0] + t), _mm_loadu_ps (taps[0] + t));
+            __m128 p1 = _mm_mul_ps (_mm_loadu_ps (d[1] + t), _mm_loadu_ps (taps[1] + t));
+            __m128 p2 = _mm_mul_ps (_mm_loadu_ps (d[2] + t), _mm_loadu_ps (taps[2] + t));
+            __m128 p3 = _mm_mul_ps (_mm_loadu_ps (d[3] + t), _mm_loadu_ps (taps[3] + t));
+            _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
+            sum = _mm_add_ps (sum, p0);
+            sum = _mm_add_ps (sum, p1);
+            sum = _mm_add_ps (sum, p2);
+            sum = _mm_add_ps (sum, p3);
+        }
+        _mm_storeu_ps (out, sum);
+        return;
+    }
+#endif
+
+    for (int j = 0; j < 4; ++j)
+        out[j] = sincInterpolateRow (data, frames, positions[j], rowTaps);
 }
 
 int sincTableForRatio (double ratio) noexcept

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace tw::core
 {
@@ -13,6 +14,13 @@ double decayCoefficient (double frames) noexcept
     return std::exp (std::log (0.001) / std::max (1.0, frames));
 }
 } // namespace tw::core
+
+// Out of line on purpose, see keepFilterState.
+#if defined(__GNUC__)
+    #define VOICE_NOINLINE __attribute__ ((noinline))
+#else
+    #define VOICE_NOINLINE
+#endif
 
 namespace
 {
@@ -238,41 +246,62 @@ void SampleVoice::start (const VoiceStart& request, const SampleView& view, int 
 
 float SampleVoice::readSample (const SampleView& view) const noexcept
 {
-    const auto i = (long long) position; // truncation, as the linear path expects
+    return readAt (view, position, sincRow >= 0 ? tw::core::publishedSincRow (sincRow) : nullptr);
+}
+
+inline float SampleVoice::readAt (const SampleView& view, double at, const tw::core::SincRowTaps* sincTaps) const noexcept
+{
+    const auto i = (long long) at; // truncation, as the linear path expects
 
     if (i < 0 || i + 1 >= view.length || view.data == nullptr)
         return 0.0f;
 
     if (sincRow >= 0)
-        return tw::core::sincInterpolate (mipData, mipFrames, position / mipFactor, sincRow);
+        return sincTaps != nullptr ? tw::core::sincInterpolateRow (mipData, mipFrames, at / mipFactor, *sincTaps) : 0.0f;
 
     const float* d = view.data;
-    return d[i] + (float) (position - (double) i) * (d[i + 1] - d[i]);
+    return d[i] + (float) (at - (double) i) * (d[i + 1] - d[i]);
 }
 
-float SampleVoice::decayGain() const noexcept
+void SampleVoice::readRun (const SampleView& view, int count, const tw::core::SincRowTaps* sincTaps,
+                           float* out) const noexcept
 {
-    const double k = shapeClock, length = shapeLength;
+    // The same additions as render makes to the position, frame by frame, so
+    // every read lands on exactly the position render would read at
+    // (subtracting the step is adding its negation, bit for bit).
+    const double delta = reverse ? -step : step;
+    double at = position;
+    int k = 0;
 
-    switch (decayShape)
+    if (sincTaps != nullptr && sincRow >= 0 && view.data != nullptr)
     {
-        case shapeLinearBlend:
-            if (k >= length)
-                return (1.0f - shapeBlend) * runningGain;
-            return (float) (1.0 - k / length) * shapeBlend * level + (1.0f - shapeBlend) * runningGain;
+        // Sinc reads four at a time (see sincInterpolateRow4), where all four
+        // frames lie inside the sample as readAt requires.
+        for (; k + 4 <= count; k += 4)
+        {
+            double frame[4], mipPosition[4];
+            bool inside = true;
+            for (int j = 0; j < 4; ++j)
+            {
+                frame[j] = at;
+                const auto i = (long long) at;
+                inside = inside && i >= 0 && i + 1 < view.length;
+                mipPosition[j] = at / mipFactor;
+                at += delta;
+            }
 
-        case shapeCurve:
-            if (k >= length)
-                return 0.0f;
-            return (float) std::clamp ((1.0 - curveState) * curveNorm, 0.0, 1.0) * level;
+            if (inside)
+                tw::core::sincInterpolateRow4 (mipData, mipFrames, mipPosition, *sincTaps, out + k);
+            else
+                for (int j = 0; j < 4; ++j)
+                    out[k + j] = readAt (view, frame[j], sincTaps);
+        }
+    }
 
-        case shapeGate:
-            if (k >= length)
-                return 0.0f;
-            return length - k >= gateRelease ? level : (float) ((length - k) / gateRelease) * level;
-
-        default:
-            return runningGain;
+    for (; k < count; ++k)
+    {
+        out[k] = readAt (view, at, sincTaps);
+        at += delta;
     }
 }
 
@@ -287,160 +316,227 @@ void SampleVoice::restartHit() noexcept
     shapeClock = 0.0;
 }
 
+VOICE_NOINLINE void SampleVoice::keepFilterState (float tone, float high0, float high1, float low0, float low1) noexcept
+{
+    toneState = tone;
+    highCutState[0] = high0;
+    highCutState[1] = high1;
+    lowCutState[0] = low0;
+    lowCutState[1] = low1;
+}
+
 void SampleVoice::render (const SampleView& view, float* left, float* right, int frames,
                           float laneStart, float laneStep, bool laneFlat, double fs) noexcept
 {
     const double endFade = 0.005 * fs;
+    const double lastFrame = (double) view.length - 1.0;
+    // Further than this from the last frame the end fade cannot apply yet, so
+    // such frames skip its division. The margin lies far above the rounding of
+    // the product and far below one frame: every frame that reaches the fade
+    // still takes the exact division.
+    const double fadeZone = endFade * step * (1.0 + 1.0e-9);
 
-    for (int i = 0; i < frames && active; ++i)
+    // One look-up per block: the table does not change while voices sound.
+    const tw::core::SincRowTaps* sincTaps = sincRow >= 0 ? tw::core::publishedSincRow (sincRow) : nullptr;
+    const bool stereo = right != nullptr && right != left;
+
+    // The block goes in chunks, each in three passes over small buffers on the
+    // stack: the samples read ahead, the frames (gains and filters), then the
+    // mix into the pair. Written frame by frame into the pair, every output
+    // write could alias the voice's own float members and forced them through
+    // memory; the buffers on the stack cannot.
+    float samples[chunkFrames], gains[chunkFrames], panLeft[chunkFrames], panRight[chunkFrames];
+
+    // The filters' memory in locals, so that their feedback stays in registers.
+    const float toneC = toneCoeff, highC = highCutCoeff, lowC = lowCutCoeff;
+    float tone = toneState;
+    float high0 = highCutState[0], high1 = highCutState[1];
+    float low0 = lowCutState[0], low1 = lowCutState[1];
+
+    for (int chunkStart = 0; chunkStart < frames && active; chunkStart += chunkFrames)
     {
-        if (ratchetsLeft > 0)
-        {
-            if (ratchetCountdown <= 1.0e-9)
-            {
-                --ratchetsLeft;
-                level *= 0.85f;
-                restartHit();
-                ratchetCountdown += ratchetInterval;
-            }
-            ratchetCountdown -= 1.0;
-        }
+        const int count = std::min (chunkFrames, frames - chunkStart);
 
-        if (glitch == glitchStutter && stutterLeft > 0)
-        {
-            if (stutterCountdown <= 1.0e-9)
-            {
-                stutterCountdown += stutterPeriod;
-                ++stutterCount;
+        // Without a repeat to come the position only moves by the step, so the
+        // chunk's reads can be made up front, where they overlap one another.
+        const bool readAhead = ratchetsLeft <= 0 && ! (glitch == glitchStutter && stutterLeft > 0);
+        if (readAhead)
+            readRun (view, count, sincTaps, samples);
 
-                if (stutterBuzz)
+        // The frames of the chunk. Most voices need neither repeats, glitch
+        // effects, an envelope nor reverse reading: for those the same loop is
+        // compiled a second time with all of these left out, a shorter loop
+        // without calls.
+        auto frameLoop = [&] (auto plainTag) noexcept
+        {
+            constexpr bool plain = decltype (plainTag)::value;
+            int made = 0; // frames of this chunk that sound
+            while (made < count && active)
+            {
+                if (! plain && ratchetsLeft > 0)
                 {
-                    position = startFrame;
+                    if (ratchetCountdown <= 1.0e-9)
+                    {
+                        --ratchetsLeft;
+                        level *= 0.85f;
+                        restartHit();
+                        ratchetCountdown += ratchetInterval;
+                    }
+                    ratchetCountdown -= 1.0;
                 }
-                else
+
+                if (! plain && glitch == glitchStutter && stutterLeft > 0)
                 {
-                    if (panSwing > 0.0f)
-                        setPan ((stutterCount & 1) != 0 ? -panSwing : panSwing);
+                    if (stutterCountdown <= 1.0e-9)
+                    {
+                        stutterCountdown += stutterPeriod;
+                        ++stutterCount;
 
-                    level *= stutterGain;
-                    restartHit();
+                        if (stutterBuzz)
+                        {
+                            position = startFrame;
+                        }
+                        else
+                        {
+                            if (panSwing > 0.0f)
+                                setPan ((stutterCount & 1) != 0 ? -panSwing : panSwing);
+
+                            level *= stutterGain;
+                            restartHit();
+                        }
+                    }
+                    stutterCountdown -= 1.0;
+                    --stutterLeft;
                 }
+
+                float x = plain || readAhead ? samples[made] : readAt (view, position, sincTaps);
+                if (! plain && glitch == glitchCrush)
+                    x = crusher.processSample (x, crushDrive);
+
+                float g = decayGain();
+
+                if (attackLeft > 0)
+                {
+                    const float u = 1.0f - (float) attackLeft / (float) attackLength;
+                    g *= smoothAttack ? u * u * (3.0f - 2.0f * u) : u;
+                    --attackLeft;
+                }
+
+                if (transient != 0.0f)
+                {
+                    g *= 1.0f + transient * transientEnv;
+                    transientEnv *= transientFall;
+                }
+
+                if (fadeLeft > 0)
+                {
+                    fadeGain -= fadeStep;
+                    --fadeLeft;
+
+                    if (fadeLeft == 0 || fadeGain <= 0.0f)
+                    {
+                        active = false;
+                        break;
+                    }
+                }
+                g *= fadeGain;
+
+                if (! plain && envelopeOn)
+                    g *= envelope.valueAt ((float) ((position - startFrame) / envelopeSpan), envelopeCursor);
+
+                if (! plain && reverse)
+                {
+                    if (reverseFadeAt >= 0 && framesPlayed >= reverseFadeAt && fadeLeft == 0)
+                        startFade ((int) std::ceil (0.001 * fs));
+                }
+                else if (lastFrame - position < fadeZone)
+                {
+                    // The last 5 ms before the sample's end fade out, so a cut-off tail never clicks.
+                    const double framesLeft = (lastFrame - position) / step;
+                    if (framesLeft < endFade)
+                        g *= framesLeft > 0.0 ? (float) (framesLeft / endFade) : 0.0f;
+                }
+
+                if (toneC > 0.0f)
+                {
+                    tone += toneC * (x - tone);
+                    x = tone;
+                }
+
+                if (highC > 0.0f)
+                {
+                    high0 = x + highC * (high0 - x);
+                    high1 = high0 + highC * (high1 - high0);
+                    x = high1;
+                }
+
+                if (lowC > 0.0f)
+                {
+                    low0 = x + lowC * (low0 - x);
+                    const float h = x - low0;
+                    low1 = h + lowC * (low1 - h);
+                    x = h - low1;
+                }
+
+                samples[made] = x;
+                gains[made] = g;
+                panLeft[made] = gainLeft;
+                panRight[made] = gainRight;
+                ++made;
+                ++framesPlayed;
+
+                if (! plain && reverse)
+                {
+                    runningGain *= reverseGrowth;
+                    position -= step;
+                    if (position < startFrame)
+                        active = false;
+                    continue;
+                }
+
+                position += step;
+                runningGain *= decayFactor;
+
+                bool shapeFinished = false;
+                if (decayShape != shapeOff)
+                {
+                    shapeClock += 1.0;
+                    if (decayShape == shapeCurve)
+                        curveState *= curveGrowth;
+
+                    shapeFinished =
+                        shapeClock >= shapeLength && (decayShape != shapeLinearBlend || shapeBlend >= 1.0f);
+                }
+
+                const bool repeatDue = ! plain && ((glitch == glitchStutter && stutterLeft > 0) || ratchetsLeft > 0);
+                if (! repeatDue
+                    && ((long long) position + 1 >= view.length || runningGain < level * 0.0001f || shapeFinished))
+                    active = false;
             }
-            stutterCountdown -= 1.0;
-            --stutterLeft;
-        }
+            return made;
+        };
 
-        float x = readSample (view);
-        if (glitch == glitchCrush)
-            x = crusher.processSample (x, crushDrive);
+        const bool plain = readAhead && glitch != glitchCrush && ! envelopeOn && ! reverse;
+        const int made = plain ? frameLoop (std::true_type {}) : frameLoop (std::false_type {});
 
-        float g = decayGain();
-
-        if (attackLeft > 0)
+        for (int k = 0; k < made; ++k)
         {
-            const float u = 1.0f - (float) attackLeft / (float) attackLength;
-            g *= smoothAttack ? u * u * (3.0f - 2.0f * u) : u;
-            --attackLeft;
-        }
+            const int i = chunkStart + k;
+            float y = gains[k] * samples[k];
+            if (! laneFlat)
+                y *= laneStart + (float) i * laneStep;
 
-        if (transient != 0.0f)
-        {
-            g *= 1.0f + transient * transientEnv;
-            transientEnv *= transientFall;
-        }
-
-        if (fadeLeft > 0)
-        {
-            fadeGain -= fadeStep;
-            --fadeLeft;
-
-            if (fadeLeft == 0 || fadeGain <= 0.0f)
+            if (stereo)
             {
-                active = false;
-                break;
+                left[i] += y * panLeft[k];
+                right[i] += y * panRight[k];
+            }
+            else
+            {
+                left[i] += y * (panLeft[k] + panRight[k]) * 0.5f; // mono: the fold of both sides
             }
         }
-        g *= fadeGain;
-
-        if (envelopeOn)
-            g *= envelope.valueAt ((float) ((position - startFrame) / envelopeSpan), envelopeCursor);
-
-        if (reverse)
-        {
-            if (reverseFadeAt >= 0 && framesPlayed >= reverseFadeAt && fadeLeft == 0)
-                startFade ((int) std::ceil (0.001 * fs));
-        }
-        else
-        {
-            // The last 5 ms before the sample's end fade out, so a cut-off tail never clicks.
-            const double framesLeft = ((double) view.length - 1.0 - position) / step;
-            if (framesLeft < endFade)
-                g *= framesLeft > 0.0 ? (float) (framesLeft / endFade) : 0.0f;
-        }
-
-        if (toneCoeff > 0.0f)
-        {
-            toneState += toneCoeff * (x - toneState);
-            x = toneState;
-        }
-
-        if (highCutCoeff > 0.0f)
-        {
-            const float c = highCutCoeff;
-            highCutState[0] = x + c * (highCutState[0] - x);
-            highCutState[1] = highCutState[0] + c * (highCutState[1] - highCutState[0]);
-            x = highCutState[1];
-        }
-
-        if (lowCutCoeff > 0.0f)
-        {
-            const float c = lowCutCoeff;
-            lowCutState[0] = x + c * (lowCutState[0] - x);
-            const float h = x - lowCutState[0];
-            lowCutState[1] = h + c * (lowCutState[1] - h);
-            x = h - lowCutState[1];
-        }
-
-        float y = g * x;
-        if (! laneFlat)
-            y *= laneStart + (float) i * laneStep;
-
-        if (right != nullptr && right != left)
-        {
-            left[i] += y * gainLeft;
-            right[i] += y * gainRight;
-        }
-        else
-        {
-            left[i] += y * (gainLeft + gainRight) * 0.5f; // mono: the fold of both sides
-        }
-        ++framesPlayed;
-
-        if (reverse)
-        {
-            runningGain *= reverseGrowth;
-            position -= step;
-            if (position < startFrame)
-                active = false;
-            continue;
-        }
-
-        position += step;
-        runningGain *= decayFactor;
-
-        bool shapeFinished = false;
-        if (decayShape != shapeOff)
-        {
-            shapeClock += 1.0;
-            if (decayShape == shapeCurve)
-                curveState *= curveGrowth;
-
-            shapeFinished = shapeClock >= shapeLength && (decayShape != shapeLinearBlend || shapeBlend >= 1.0f);
-        }
-
-        const bool repeatDue = (glitch == glitchStutter && stutterLeft > 0) || ratchetsLeft > 0;
-        if (! repeatDue
-            && ((long long) position + 1 >= view.length || runningGain < level * 0.0001f || shapeFinished))
-            active = false;
     }
+
+    keepFilterState (tone, high0, high1, low0, low1);
 }

@@ -7,7 +7,10 @@
 
 #include "fx/GritShaper.h"
 #include "samples/EnvelopeCurve.h"
+#include "samples/ResamplerSinc.h"
 #include "samples/SampleView.h"
+
+#include <algorithm>
 
 struct VoiceStart;
 
@@ -125,7 +128,8 @@ struct SampleVoice
     /** The interpolated sample value at the read position; 0 outside the sample. */
     float readSample (const SampleView& view) const noexcept;
 
-    /** The gain of the decay shape at the present frame. */
+    /** The gain of the decay shape at the present frame. Inline: render asks
+        for it on every frame. */
     float decayGain() const noexcept;
 
     /** Starts a linear fade from the present fade gain to silence over `frames`. */
@@ -142,4 +146,49 @@ private:
     /** What a ratchet and a stutter repeat share: back to the start frame with
         the attack, the transient, the decay shape and the envelope restarting. */
     void restartHit() noexcept;
+
+    /** Longest run of frames render handles in one go (buffers on the stack). */
+    static constexpr int chunkFrames = 32;
+
+    /** readSample at position `at`, through the sinc row already looked up
+        (null when the table is missing). */
+    float readAt (const SampleView& view, double at, const tw::core::SincRowTaps* sincTaps) const noexcept;
+
+    /** readAt for `count` (at most chunkFrames) frames from the present
+        position on, moving by the step in the playing direction, into `out`. */
+    void readRun (const SampleView& view, int count, const tw::core::SincRowTaps* sincTaps,
+                  float* out) const noexcept;
+
+    /** Stores the filters' memory, kept in locals while render runs. Not
+        inlined: inlined, the compiler packs the adjacent stores into one
+        vector store and then carries the filter values as a vector through
+        the frame loop, with shuffles on every frame that cost more than the
+        filters themselves. */
+    void keepFilterState (float tone, float high0, float high1, float low0, float low1) noexcept;
 };
+
+inline float SampleVoice::decayGain() const noexcept
+{
+    const double k = shapeClock, length = shapeLength;
+
+    switch (decayShape)
+    {
+        case shapeLinearBlend:
+            if (k >= length)
+                return (1.0f - shapeBlend) * runningGain;
+            return (float) (1.0 - k / length) * shapeBlend * level + (1.0f - shapeBlend) * runningGain;
+
+        case shapeCurve:
+            if (k >= length)
+                return 0.0f;
+            return (float) std::clamp ((1.0 - curveState) * curveNorm, 0.0, 1.0) * level;
+
+        case shapeGate:
+            if (k >= length)
+                return 0.0f;
+            return length - k >= gateRelease ? level : (float) ((length - k) / gateRelease) * level;
+
+        default:
+            return runningGain;
+    }
+}

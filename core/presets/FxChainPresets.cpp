@@ -1,4 +1,5 @@
 #include "core/presets/FxChainPresets.h"
+#include "core/UntrustedXml.h"
 
 #include "core/DataFolder.h"
 #include "core/presets/FactoryPresets.h"
@@ -124,7 +125,7 @@ std::vector<FxChainPreset> loadUserFxChainsIn (const juce::File& dataFolder)
     for (const auto& file : files)
     {
         // Parsed from text without an input source: no external entities.
-        const auto xml = juce::parseXML (file.loadFileAsString());
+        const auto xml = tw::core::parseUntrustedXml (file);
         if (xml == nullptr)
             continue;
 

@@ -1,4 +1,5 @@
 #include "core/presets/PresetFiles.h"
+#include "core/UntrustedXml.h"
 
 #include "core/DataFolder.h"
 #include "core/presets/FolderMembership.h"
@@ -19,7 +20,7 @@ std::optional<Preset> readUserPresetFile (const juce::File& file, int kind)
 {
     // Parsed from text without an input source, so the document cannot
     // pull in other files through external entities.
-    const auto root = juce::parseXML (file.loadFileAsString());
+    const auto root = tw::core::parseUntrustedXml (file);
     if (root == nullptr || !isPresetRoot (*root) || root->getStringAttribute ("kind") != getKindKey (kind))
         return std::nullopt;
 

@@ -1,4 +1,5 @@
 #include "core/presets/PresetXml.h"
+#include "core/UntrustedXml.h"
 
 #include "core/presets/ParameterAccess.h"
 #include "core/presets/PresetKinds.h"
@@ -93,7 +94,7 @@ std::optional<Preset> parsePreset (const juce::String& xmlText, juce::AudioProce
 {
     // Parsed from text with no input source, so a document cannot make the
     // parser read other files through external entities.
-    const auto root = juce::parseXML (xmlText);
+    const auto root = tw::core::parseUntrustedXml (xmlText);
     if (root == nullptr || !isPresetRoot (*root))
     {
         errorText = "not a Tickwren preset";

@@ -1,4 +1,5 @@
 #include "pattern/memory/PatternFiles.h"
+#include "core/UntrustedXml.h"
 
 #include "pattern/memory/GeneStream.h"
 #include "pattern/memory/PatternValuesText.h"
@@ -44,7 +45,7 @@ bool readPatternFile (const juce::File& file, Slot& slot)
     if (!file.existsAsFile())
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = tw::core::parseUntrustedXml (file);
     if (xml == nullptr)
         return false;
 

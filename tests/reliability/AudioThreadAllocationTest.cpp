@@ -26,7 +26,7 @@ using tw::reliability::watchedTotals;
 /** Keeps the compiler from folding a new/delete or malloc/free pair away. */
 void keep (void* pointer)
 {
-    asm volatile ("" : : "g"(pointer) : "memory");
+    asm volatile("" : : "g"(pointer) : "memory");
 }
 
 /** A host transport the test moves by hand. */
@@ -49,18 +49,18 @@ public:
     void loop (double start, double end)
     {
         info.setIsLooping (true);
-        info.setLoopPoints (juce::AudioPlayHead::LoopPoints { start, end });
+        info.setLoopPoints (juce::AudioPlayHead::LoopPoints{ start, end });
     }
 
     /** Moves a playing transport on by one block, wrapping at the loop's end. */
     void advance (int frames, double sampleRate)
     {
-        if (! info.getIsPlaying())
+        if (!info.getIsPlaying())
             return;
         const double bpm = info.getBpm().orFallback (120.0);
         double ppq = info.getPpqPosition().orFallback (0.0) + frames * bpm / (60.0 * sampleRate);
-        if (const auto points = info.getLoopPoints(); info.getIsLooping() && points.hasValue()
-                                                      && points->ppqEnd > points->ppqStart && ppq >= points->ppqEnd)
+        if (const auto points = info.getLoopPoints();
+            info.getIsLooping() && points.hasValue() && points->ppqEnd > points->ppqStart && ppq >= points->ppqEnd)
             ppq -= points->ppqEnd - points->ppqStart;
         info.setPpqPosition (ppq);
     }
@@ -75,7 +75,7 @@ protected:
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
     ManualPlayHead head;
-    juce::AudioBuffer<float> storage { 2, maxBlock };
+    juce::AudioBuffer<float> storage{ 2, maxBlock };
     juce::MidiBuffer midi;
     std::string phase = "start";
     int offendingBlocks = 0;
@@ -108,7 +108,7 @@ protected:
 
     void note (int number, bool on, int frame)
     {
-        midi.addEvent (on ? juce::MidiMessage::noteOn (1, number, (juce::uint8) 100)
+        midi.addEvent (on ? juce::MidiMessage::noteOn (1, number, (juce::uint8)100)
                           : juce::MidiMessage::noteOff (1, number),
                        frame);
     }
@@ -124,15 +124,12 @@ protected:
             processor->processBlock (buffer, midi);
         }
         const auto after = watchedTotals();
-        if (after.allocations != before.allocations || after.frees != before.frees
-            || after.mutexLocks != before.mutexLocks)
-        {
-            if (offendingBlocks++ < 5)
-                ADD_FAILURE() << phase << ": a block of " << frames << " frames on " << channels << " channels made "
-                              << (after.allocations - before.allocations) << " allocations, "
-                              << (after.frees - before.frees) << " frees and "
-                              << (after.mutexLocks - before.mutexLocks) << " mutex locks";
-        }
+        const WatchCounts made{ after.allocations - before.allocations, after.frees - before.frees,
+                                after.mutexLocks - before.mutexLocks };
+        if (!made.clean() && offendingBlocks++ < 5)
+            ADD_FAILURE() << phase << ": a block of " << frames << " frames on " << channels << " channels made "
+                          << made.allocations << " allocations, " << made.frees << " frees and " << made.mutexLocks
+                          << " mutex locks";
         for (int c = 0; c < channels; ++c)
             loudest = std::max (loudest, buffer.getMagnitude (c, 0, frames));
         midi.clear();
@@ -149,7 +146,7 @@ protected:
     void playBars (double bars, int frames = 512)
     {
         const double bpm = head.info.getBpm().orFallback (120.0);
-        const int count = (int) std::ceil (bars * 4.0 * 60.0 / bpm * rate / frames);
+        const int count = (int)std::ceil (bars * 4.0 * 60.0 / bpm * rate / frames);
         blocks (count, frames);
     }
 
@@ -157,7 +154,7 @@ protected:
     {
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < frames; ++i)
-                if (! std::isfinite (buffer.getSample (c, i)))
+                if (!std::isfinite (buffer.getSample (c, i)))
                     return false;
         return true;
     }
@@ -256,7 +253,7 @@ TEST_F (AudioThreadAllocation, GateModesWithNoteOnsAndOffs)
         pump (60);
         for (bool hostPlaying : { false, true })
         {
-            phase = "gate mode " + std::to_string ((int) mode) + (hostPlaying ? ", host playing" : ", host stopped");
+            phase = "gate mode " + std::to_string ((int)mode) + (hostPlaying ? ", host playing" : ", host stopped");
             if (hostPlaying)
                 head.play (0.0);
             else
@@ -348,8 +345,8 @@ TEST_F (AudioThreadAllocation, NoteControlRollMutateStyleFillSaveAndRecall)
 
 TEST_F (AudioThreadAllocation, EveryEffectBlockOnAndOffWhileRinging)
 {
-    const char* switches[] = { "gritOn", "smearOn", "verbOn", "delayOn", "eqOn", "dynamicsOn", "widthOn", "clipOn",
-                               "limiterOn", "hfSmooth", "smoothResonance", "clipHq", "smoothSnare" };
+    const char* switches[] = { "gritOn", "smearOn",   "verbOn",   "delayOn",         "eqOn",   "dynamicsOn", "widthOn",
+                               "clipOn", "limiterOn", "hfSmooth", "smoothResonance", "clipHq", "smoothSnare" };
     head.play (0.0);
     setPlain ("verbMix", 80.0f);
     setPlain ("delayMix", 80.0f);
@@ -452,7 +449,7 @@ TEST_F (AudioThreadAllocation, PoolsReplacedAndStatesRestoredBetweenBlocks)
     juce::StringArray files;
     for (int i = 0; i < 4; ++i)
     {
-        std::vector<float> hat ((size_t) (0.2 * rate), 0.0f);
+        std::vector<float> hat ((size_t)(0.2 * rate), 0.0f);
         looptest::addHats (hat, rate, { { 0.0, 1.0f - 0.2f * i, 0.01 + 0.02 * i } });
         const auto file = folder.child ("hat" + juce::String (i) + ".wav");
         ASSERT_TRUE (looptest::writeWav (file, rate, hat));
@@ -464,14 +461,48 @@ TEST_F (AudioThreadAllocation, PoolsReplacedAndStatesRestoredBetweenBlocks)
     head.play (0.0);
     playBars (1);
 
-    phase = "a pool loaded from files";
+    phase = "samples added from files";
+    EXPECT_TRUE (processor->addSampleFiles (files, false, -1, true).isEmpty());
+    playBars (1);
+    processor->previewSample (processor->getPool()->size() - 1);
+    blocks (10);
+    processor->addSampleFiles (files, true, 1, false);
+    blocks (10);
+
+    phase = "samples edited, removed and the pool cleared";
+    auto settings = processor->getSampleSettings().front();
+    settings.tame = true;
+    settings.clipDb = -9.0f;
+    settings.lowCut = 500.0f;
+    settings.semis = 5;
+    processor->storeSampleSettings ({ { 0, settings } });
+    blocks (5);
+    processor->setSampleRole (1, 1);
+    blocks (5);
+    pump (500); // the processed audio is remade as a new pool once the settings rest
+    blocks (10);
+    processor->removeSamples ({ 0, 2 });
+    blocks (5);
+    // A pitch-follow render on the worker pool, installed by the timer while blocks run.
+    const int generation = processor->getPoolGeneration();
+    setPlain ("pitchMode", 1.0f); // an algorithm that renders ahead (0 resamples in the voices)
+    setPlain ("pitch", 7.0f);
+    for (int wait = 0; wait < 200 && processor->getPoolGeneration() == generation; ++wait)
+    {
+        pump (25);
+        block (256);
+    }
+    EXPECT_NE (processor->getPoolGeneration(), generation) << "the pitch-follow render never arrived";
+    playBars (1);
+    processor->clearPool();
+    blocks (10);
+
+    phase = "a pool installed directly";
     juce::StringArray messages;
     auto loaded = SamplePool::loadFiles (files, formats, processor->getPool(), messages);
     ASSERT_NE (loaded, nullptr);
     processor->installPool (std::move (loaded));
     playBars (1);
-    processor->previewSample (processor->getPool()->size() - 1);
-    blocks (10);
 
     phase = "an empty pool allowed";
     setPlain ("emptyPool", 1.0f);
@@ -492,7 +523,7 @@ TEST_F (AudioThreadAllocation, PoolsReplacedAndStatesRestoredBetweenBlocks)
     {
         processor->rollPattern();
         blocks (3);
-        processor->setStateInformation (state.getData(), (int) state.getSize());
+        processor->setStateInformation (state.getData(), (int)state.getSize());
         blocks (3);
         processor->installPool (round % 2 == 0 ? SamplePool::createBuiltInKit() : SamplePool::createEmpty());
         blocks (3);
@@ -522,7 +553,7 @@ TEST_F (AudioThreadAllocation, SamplePreviewsAndCapturedGroove)
     }
 
     looptest::TempFolder folder;
-    std::vector<float> loop ((size_t) (4.0 * 44100.0), 0.0f);
+    std::vector<float> loop ((size_t)(4.0 * 44100.0), 0.0f);
     std::vector<looptest::Hat> hats;
     for (int step = 0; step < 32; ++step)
         hats.push_back ({ step * 0.125, step % 4 == 0 ? 1.0f : 0.5f, 0.015 });
@@ -598,29 +629,31 @@ TEST_F (AudioThreadAllocation, SlotRecallWithTheSequenceOn)
 TEST_F (AudioThreadAllocation, BlocksRunWhileAnotherThreadHoldsTheMessageLock)
 {
     head.play (0.0);
-    std::atomic<int> done { 0 };
-    std::atomic<int64_t> locksOnAudioThread { 0 };
+    std::atomic<int> done{ 0 };
+    std::atomic<int64_t> locksOnAudioThread{ 0 };
     constexpr int count = 400;
 
     // The message side holds its lock (a long state call, say) the whole time.
     auto& messageLock = processor->getMessageLock();
     messageLock.enter();
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer events;
-        events.ensureSize (2048);
-        for (int i = 0; i < count; ++i)
+    std::thread audio (
+        [&]
         {
-            const auto before = watchedTotals().mutexLocks;
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer events;
+            events.ensureSize (2048);
+            for (int i = 0; i < count; ++i)
             {
-                const ScopedAudioThreadWatch watch;
-                processor->processBlock (buffer, events);
+                const auto before = watchedTotals().mutexLocks;
+                {
+                    const ScopedAudioThreadWatch watch;
+                    processor->processBlock (buffer, events);
+                }
+                locksOnAudioThread += watchedTotals().mutexLocks - before;
+                events.clear();
+                done.fetch_add (1);
             }
-            locksOnAudioThread += watchedTotals().mutexLocks - before;
-            events.clear();
-            done.fetch_add (1);
-        }
-    });
+        });
 
     // Generous: 400 short blocks take milliseconds; a block waiting on the
     // lock would never finish while it is held.

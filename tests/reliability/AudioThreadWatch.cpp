@@ -21,22 +21,25 @@
 
 extern "C"
 {
-void* __libc_malloc (size_t size);
-void __libc_free (void* pointer);
-void* __libc_calloc (size_t count, size_t size);
-void* __libc_realloc (void* pointer, size_t size);
-void* __libc_memalign (size_t alignment, size_t size);
+    void* __libc_malloc (size_t size);
+    void __libc_free (void* pointer);
+    void* __libc_calloc (size_t count, size_t size);
+    void* __libc_realloc (void* pointer, size_t size);
+    void* __libc_memalign (size_t alignment, size_t size);
 }
 
 namespace
 {
 thread_local int watchDepth = 0;
 
-std::atomic<int64_t> allocationCount { 0 };
-std::atomic<int64_t> freeCount { 0 };
-std::atomic<int64_t> lockCount { 0 };
+std::atomic<int64_t> allocationCount{ 0 };
+std::atomic<int64_t> freeCount{ 0 };
+std::atomic<int64_t> lockCount{ 0 };
 
-inline bool watching() noexcept { return watchDepth > 0; }
+inline bool watching() noexcept
+{
+    return watchDepth > 0;
+}
 
 inline void countAllocation() noexcept
 {
@@ -52,7 +55,7 @@ inline void countFree (const void* pointer) noexcept
 
 using MutexLockFunction = int (*) (pthread_mutex_t*);
 
-std::atomic<MutexLockFunction> resolvedMutexLock { nullptr };
+std::atomic<MutexLockFunction> resolvedMutexLock{ nullptr };
 
 MutexLockFunction realMutexLock() noexcept
 {
@@ -141,30 +144,78 @@ void* newOrThrow (size_t size)
 
 void* alignedNewOrThrow (size_t size, std::align_val_t alignment)
 {
-    const auto a = std::max ((size_t) alignment, sizeof (void*));
+    const auto a = std::max ((size_t)alignment, sizeof (void*));
     if (void* p = alignedAllocation (a, (size + a - 1) / a * a))
         return p;
     throw std::bad_alloc();
 }
 } // namespace
 
-void* operator new (size_t size) { return newOrThrow (size); }
-void* operator new[] (size_t size) { return newOrThrow (size); }
-void* operator new (size_t size, const std::nothrow_t&) noexcept { return malloc (size > 0 ? size : 1); }
-void* operator new[] (size_t size, const std::nothrow_t&) noexcept { return malloc (size > 0 ? size : 1); }
-void* operator new (size_t size, std::align_val_t a) { return alignedNewOrThrow (size, a); }
-void* operator new[] (size_t size, std::align_val_t a) { return alignedNewOrThrow (size, a); }
+void* operator new (size_t size)
+{
+    return newOrThrow (size);
+}
+void* operator new[] (size_t size)
+{
+    return newOrThrow (size);
+}
+void* operator new (size_t size, const std::nothrow_t&) noexcept
+{
+    return malloc (size > 0 ? size : 1);
+}
+void* operator new[] (size_t size, const std::nothrow_t&) noexcept
+{
+    return malloc (size > 0 ? size : 1);
+}
+void* operator new (size_t size, std::align_val_t a)
+{
+    return alignedNewOrThrow (size, a);
+}
+void* operator new[] (size_t size, std::align_val_t a)
+{
+    return alignedNewOrThrow (size, a);
+}
 
-void operator delete (void* p) noexcept { free (p); }
-void operator delete[] (void* p) noexcept { free (p); }
-void operator delete (void* p, size_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t) noexcept { free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete (void* p, size_t, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t, std::align_val_t) noexcept { free (p); }
+void operator delete (void* p) noexcept
+{
+    free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    free (p);
+}
+void operator delete (void* p, size_t) noexcept
+{
+    free (p);
+}
+void operator delete[] (void* p, size_t) noexcept
+{
+    free (p);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    free (p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    free (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    free (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    free (p);
+}
+void operator delete (void* p, size_t, std::align_val_t) noexcept
+{
+    free (p);
+}
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept
+{
+    free (p);
+}
 
 // ---- the watch ----------------------------------------------------------------------
 
@@ -179,6 +230,12 @@ WatchCounts watchedTotals() noexcept
     return counts;
 }
 
-ScopedAudioThreadWatch::ScopedAudioThreadWatch() noexcept { ++watchDepth; }
-ScopedAudioThreadWatch::~ScopedAudioThreadWatch() { --watchDepth; }
+ScopedAudioThreadWatch::ScopedAudioThreadWatch() noexcept
+{
+    ++watchDepth;
+}
+ScopedAudioThreadWatch::~ScopedAudioThreadWatch()
+{
+    --watchDepth;
+}
 } // namespace tw::reliability
