@@ -132,3 +132,18 @@ TEST (UiSettingsFile, OneObjectPerProcessSharedByInstances)
     EXPECT_EQ (a.get(), b.get());
     EXPECT_EQ (a->getFile(), getDataFolder().getChildFile ("Skitterly UI.settings"));
 }
+
+TEST (UiSettingsFile, ADamagedFileIsSetAsideInsteadOfHangingTheParser)
+{
+    const auto file = getSettingsFile (uiSettingsName);
+    const auto setAside = file.withFileExtension (".settings-unreadable");
+    setAside.deleteFile();
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><?x?>t</PROPERTIES>"));
+
+    {
+        auto settings = acquireUiSettings(); // would never return with JUCE's parser
+        EXPECT_FLOAT_EQ (readEditorScale (*settings), 1.0f);
+    }
+    EXPECT_TRUE (setAside.existsAsFile()) << "the damaged file is kept for the user";
+    setAside.deleteFile();
+}
