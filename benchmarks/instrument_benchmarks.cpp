@@ -7,6 +7,7 @@
 // at most 2 % of one core; the whole instrument (player, voices, chain) at most
 // 3 % at 128-frame blocks.
 
+#include "AudioCost.h"
 #include "core/TickwrenAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -20,50 +21,6 @@
 namespace
 {
 constexpr double rate = 48000.0;
-
-/** Eight cascaded biquads per channel in double precision: the reference. */
-struct BiquadCascade
-{
-    struct Section
-    {
-        double b0 = 0.2, b1 = 0.4, b2 = 0.2, a1 = -0.3, a2 = 0.1, z1 = 0.0, z2 = 0.0;
-    };
-    std::array<std::array<Section, 8>, 2> sections {};
-
-    void process (float* left, float* right, int n) noexcept
-    {
-        float* channels[2] = { left, right };
-        for (int c = 0; c < 2; ++c)
-            for (auto& s : sections[(size_t) c])
-                for (int i = 0; i < n; ++i)
-                {
-                    const double x = channels[c][i];
-                    const double y = s.b0 * x + s.z1;
-                    s.z1 = s.b1 * x - s.a1 * y + s.z2;
-                    s.z2 = s.b2 * x - s.a2 * y;
-                    channels[c][i] = (float) y;
-                }
-    }
-};
-
-/** Seconds of CPU per second of audio for the reference at this block size. */
-double referenceShare (int blockSize)
-{
-    BiquadCascade cascade;
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    const int blocks = (int) (rate * 2.0) / blockSize;
-    const auto start = std::chrono::steady_clock::now();
-    for (int b = 0; b < blocks; ++b)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, std::sin ((float) (b * blockSize + i) * 0.01f));
-        cascade.process (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
-    }
-    benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-    return seconds / ((double) blocks * blockSize / rate);
-}
 
 void setPlain (TickwrenAudioProcessor& p, const char* id, float value)
 {
@@ -132,7 +89,7 @@ void runInstrument (benchmark::State& state, bool effectsOn)
     juce::ignoreUnused (seconds);
     state.counters["cpuShare"] = benchmark::Counter ((double) frames / rate,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["refShare"] = referenceShare (blockSize);
+    state.counters["refShare"] = tw::bench::biquadShare (blockSize, frames);
     processor.releaseResources();
 }
 
@@ -200,7 +157,7 @@ void chainOnly (benchmark::State& state)
 
     state.counters["cpuShare"] = benchmark::Counter ((double) frames / rate,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["refShare"] = referenceShare (blockSize);
+    state.counters["refShare"] = tw::bench::biquadShare (blockSize, frames);
 }
 } // namespace
 
