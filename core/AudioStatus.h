@@ -11,27 +11,27 @@ namespace tw::core
     may see fields of two different blocks. */
 struct AudioStatus
 {
-    std::atomic<int> currentStep { -1 };
-    std::atomic<bool> inFill { false };
-    std::atomic<int> pendingSlot { -1 };
-    std::atomic<int> sequenceEntry { -1 };
-    std::atomic<int> sequenceBarInEntry { -1 };
-    std::atomic<bool> fillPending { false };
-    std::atomic<bool> fillPlaying { false };
-    std::atomic<float> pumpGain { 1.0f };
-    std::atomic<float> pumpPosition { 0.0f };
-    std::atomic<uint32_t> pumpMask { 0x11111111u };
-    std::array<std::atomic<uint8_t>, 32> stepGlitches {};
-    std::atomic<bool> transportPlaying { false };
-    std::atomic<bool> gateOpenStatus { false };
-    std::atomic<double> hostBpm { 120.0 };
-    std::atomic<int> currentSlot { -1 };
+    std::atomic<int> currentStep{ -1 };
+    std::atomic<bool> inFill{ false };
+    std::atomic<int> pendingSlot{ -1 };
+    std::atomic<int> sequenceEntry{ -1 };
+    std::atomic<int> sequenceBarInEntry{ -1 };
+    std::atomic<bool> fillPending{ false };
+    std::atomic<bool> fillPlaying{ false };
+    std::atomic<float> pumpGain{ 1.0f };
+    std::atomic<float> pumpPosition{ 0.0f };
+    std::atomic<uint32_t> pumpMask{ 0x11111111u };
+    std::array<std::atomic<uint8_t>, 32> stepGlitches{};
+    std::atomic<bool> transportPlaying{ false };
+    std::atomic<bool> gateOpenStatus{ false };
+    std::atomic<double> hostBpm{ 120.0 };
+    std::atomic<int> currentSlot{ -1 };
 
     /** Bit i: pool sample i started since the samples page last took the mask. */
-    std::array<std::atomic<uint64_t>, 2> playedSamples {};
+    std::array<std::atomic<uint64_t>, 2> playedSamples{};
 
     /** Deepest limiter reduction (dB, 0 or below) since the main view took it. */
-    std::atomic<float> limiterReduction { 0.0f };
+    std::atomic<float> limiterReduction{ 0.0f };
 
     /** Audio thread: ORs a played-sample mask in. */
     void addPlayedSamples (const uint64_t mask[2]) noexcept
@@ -45,7 +45,7 @@ struct AudioStatus
     void noteLimiterReduction (float db) noexcept
     {
         float stored = limiterReduction.load();
-        while (db < stored && ! limiterReduction.compare_exchange_weak (stored, db))
+        while (db < stored && !limiterReduction.compare_exchange_weak (stored, db))
         {
         }
     }
@@ -65,21 +65,21 @@ struct AudioStatus
     to the timer (message thread) and to the audio thread. */
 struct ControlRequests
 {
-    std::atomic<int> rollCount { 0 };
-    std::atomic<int> mutateCount { 0 };
-    std::atomic<int> styleRequest { -1 };
-    std::atomic<int> recallRequest { -1 };
-    std::atomic<int> saveRequest { -100 };
-    std::atomic<int> saveResult { -1 };
-    std::atomic<int> saveResultCount { 0 };
-    std::atomic<int> fillCount { 0 };
-    std::atomic<uint32_t> fillTime { 0 };
-    std::atomic<uint32_t> fillSeed { 0 };
-    std::atomic<int> fillSeedCount { 0 };
-    std::atomic<int> previewIndex { -1 };
-    std::atomic<int> previewCount { 0 };
-    std::atomic<bool> sequenceHold { false };
-    std::atomic<uint32_t> lastUserEditTime { 0 };
+    std::atomic<int> rollCount{ 0 };
+    std::atomic<int> mutateCount{ 0 };
+    std::atomic<int> styleRequest{ -1 };
+    std::atomic<int> recallRequest{ -1 };
+    std::atomic<int> saveRequest{ -100 };
+    std::atomic<int> saveResult{ -1 };
+    std::atomic<int> saveResultCount{ 0 };
+    std::atomic<int> fillCount{ 0 };
+    std::atomic<uint32_t> fillTime{ 0 };
+    std::atomic<uint32_t> fillSeed{ 0 };
+    std::atomic<int> fillSeedCount{ 0 };
+    std::atomic<int> previewIndex{ -1 };
+    std::atomic<int> previewCount{ 0 };
+    std::atomic<bool> sequenceHold{ false };
+    std::atomic<uint32_t> lastUserEditTime{ 0 };
 
     // The timer's own view of the counters.
     int rollServed = 0;
@@ -109,9 +109,9 @@ struct GateState
 {
     static constexpr int maxEvents = 64;
 
-    std::array<GateEvent, maxEvents> events {};
+    std::array<GateEvent, maxEvents> events{};
     int eventCount = 0;
-    std::array<bool, 128> heldNotes {};
+    std::array<bool, 128> heldNotes{};
     int heldNoteCount = 0;
     bool gateOpen = false;
     double internalBeat = 0.0;

@@ -4,39 +4,39 @@ namespace tw::core
 {
 namespace
 {
-    // Copies what the data folder does not have yet; stops at the first failure
-    // and keeps what was copied.
-    bool copyMissingContent (const juce::File& from, const juce::File& to)
-    {
-        if (! to.createDirectory())
-            return false;
+// Copies what the data folder does not have yet; stops at the first failure
+// and keeps what was copied.
+bool copyMissingContent (const juce::File& from, const juce::File& to)
+{
+    if (!to.createDirectory())
+        return false;
 
-        for (const auto& entry : juce::RangedDirectoryIterator (from, false, "*", juce::File::findFilesAndDirectories))
+    for (const auto& entry : juce::RangedDirectoryIterator (from, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto& source = entry.getFile();
+        // Never follow links out of the earlier folder.
+        if (source.isSymbolicLink())
+            continue;
+
+        const auto target = to.getChildFile (source.getFileName());
+        if (source.isDirectory())
         {
-            const auto& source = entry.getFile();
-            // Never follow links out of the earlier folder.
-            if (source.isSymbolicLink())
-                continue;
-
-            const auto target = to.getChildFile (source.getFileName());
-            if (source.isDirectory())
-            {
-                if (! copyMissingContent (source, target))
-                    return false;
-            }
-            else if (! target.exists())
-            {
-                if (! source.copyFileTo (target))
-                    return false;
-            }
+            if (!copyMissingContent (source, target))
+                return false;
         }
-        return true;
+        else if (!target.exists())
+        {
+            if (!source.copyFileTo (target))
+                return false;
+        }
     }
+    return true;
+}
 
-    juce::File sibling (const juce::File& dataFolder, const char* name)
-    {
-        return dataFolder.getParentDirectory().getChildFile (name);
-    }
+juce::File sibling (const juce::File& dataFolder, const char* name)
+{
+    return dataFolder.getParentDirectory().getChildFile (name);
+}
 } // namespace
 
 void copyEarlierSettings (const juce::File& earlierFolder, const juce::File& dataFolder,
@@ -48,7 +48,7 @@ void copyEarlierSettings (const juce::File& earlierFolder, const juce::File& dat
     {
         const auto file = entry.getFile();
         const auto name = file.getFileName();
-        if (! name.startsWith (earlierName))
+        if (!name.startsWith (earlierName))
             continue;
 
         const auto target = dataFolder.getChildFile (name.replace (earlierName, productFolderName));
@@ -68,10 +68,10 @@ void importEarlierProductFolder (const juce::File& dataFolder)
     if (dataFolder.isDirectory())
     {
         const auto zipZop = sibling (dataFolder, "Zip Zop");
-        if (zipZop.isDirectory() && ! marker.exists())
+        if (zipZop.isDirectory() && !marker.exists())
             copyEarlierSettings (zipZop, dataFolder, "Zip Zop");
 
-        if (! marker.exists())
+        if (!marker.exists())
             marker.create();
         return;
     }
@@ -101,8 +101,7 @@ juce::File getDataFolder()
     return getDataFolderIn (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
 }
 
-juce::PropertiesFile::Options makeSettingsOptions (const juce::String& folderName,
-                                                   const juce::String& applicationName)
+juce::PropertiesFile::Options makeSettingsOptions (const juce::String& folderName, const juce::String& applicationName)
 {
     juce::PropertiesFile::Options options;
     options.applicationName = applicationName;

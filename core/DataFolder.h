@@ -28,8 +28,7 @@ void importEarlierProductFolder (const juce::File& dataFolder);
 void copyEarlierSettings (const juce::File& earlierFolder, const juce::File& dataFolder,
                           const juce::String& earlierName);
 
-juce::PropertiesFile::Options makeSettingsOptions (const juce::String& folderName,
-                                                   const juce::String& applicationName);
+juce::PropertiesFile::Options makeSettingsOptions (const juce::String& folderName, const juce::String& applicationName);
 
 /** Options for a settings file in the data folder (which is made to exist first). */
 juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& applicationName);

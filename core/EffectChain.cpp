@@ -16,10 +16,13 @@ constexpr int hfSmoothSlot = parameterTableSlotOf ("hfSmooth");
 constexpr int limiterOnSlot = parameterTableSlotOf ("limiterOn");
 constexpr int limiterMakeupSlot = parameterTableSlotOf ("limiterMakeup");
 constexpr int limiterCeilingSlot = parameterTableSlotOf ("limiterCeiling");
-static_assert (outputSlot >= 0 && hfSmoothSlot >= 0 && limiterOnSlot >= 0 && limiterMakeupSlot >= 0
-               && limiterCeilingSlot >= 0);
+static_assert (outputSlot >= 0 && hfSmoothSlot >= 0 && limiterOnSlot >= 0 && limiterMakeupSlot >= 0 &&
+               limiterCeilingSlot >= 0);
 
-double cleanRate (double rate) noexcept { return rate > 0.0 ? rate : 44100.0; }
+double cleanRate (double rate) noexcept
+{
+    return rate > 0.0 ? rate : 44100.0;
+}
 } // namespace
 
 EffectChain::EffectChain() = default;
@@ -28,7 +31,7 @@ float EffectChain::outputGainFor (float outputDb) noexcept
 {
     // The output stage falls silent only at its -60 dB floor (its text shows
     // "-inf" from -59.9, where the gain is already about 0.001).
-    return outputDb > -60.0f ? (float) std::pow (10.0, (double) outputDb / 20.0) : 0.0f;
+    return outputDb > -60.0f ? (float)std::pow (10.0, (double)outputDb / 20.0) : 0.0f;
 }
 
 void EffectChain::prepare (double hostRate, float outputDb)
@@ -43,11 +46,11 @@ void EffectChain::prepare (double hostRate, float outputDb)
     echoDelay.prepare (rate);
     highSmoother.prepare (hostRate);
 
-    makeupGain.setRampLength ((int) std::floor (rate * 0.05));
+    makeupGain.setRampLength ((int)std::floor (rate * 0.05));
     makeupGain.reset (1.0f);
     limiterWasOn = false;
 
-    outputGain.setRampLength ((int) std::floor (rate * 0.02));
+    outputGain.setRampLength ((int)std::floor (rate * 0.02));
     outputGain.reset (outputGainFor (outputDb));
 
     analyserFifo.reset();
@@ -90,7 +93,7 @@ void EffectChain::processBlocks (float* left, float* right, int numSamples, cons
                 // Off still runs with no mix, so the block clears its lines once
                 // and a later switch-on plays no stale tail.
                 auto settings = table.readReverbSettings();
-                if (! on)
+                if (!on)
                     settings.mix = 0.0f;
                 fdnReverb.process (left, right2, numSamples, settings);
                 break;
@@ -114,7 +117,7 @@ void EffectChain::processBlocks (float* left, float* right, int numSamples, cons
             case FxOrder::delay:
             {
                 auto settings = table.readDelaySettings();
-                if (! on)
+                if (!on)
                     settings.mix = 0.0f;
                 echoDelay.process (left, right2, numSamples, settings, hostBpm);
                 break;
@@ -157,20 +160,19 @@ void EffectChain::applyOutputGain (float* const* channels, int numChannels, int 
 
 float EffectChain::processLimiter (float* left, float* right, int numSamples, const ParameterTable& table) noexcept
 {
-    if (! isSwitchOn (table.read (limiterOnSlot)))
+    if (!isSwitchOn (table.read (limiterOnSlot)))
     {
         limiterWasOn = false;
         return 0.0f;
     }
 
-    if (! limiterWasOn)
+    if (!limiterWasOn)
         outputLimiter.reset();
     limiterWasOn = true;
 
     const bool makeup = isSwitchOn (table.read (limiterMakeupSlot));
     const float ceilingDb = table.read (limiterCeilingSlot);
-    makeupGain.setTarget (makeup ? (float) std::pow (10.0, (-0.1 - (double) std::min (ceilingDb, 0.0f)) / 20.0)
-                                 : 1.0f);
+    makeupGain.setTarget (makeup ? (float)std::pow (10.0, (-0.1 - (double)std::min (ceilingDb, 0.0f)) / 20.0) : 1.0f);
 
     if (makeupGain.isRamping() || std::abs (makeupGain.current - 1.0f) > 0.000001f)
     {
@@ -189,7 +191,7 @@ float EffectChain::processLimiter (float* left, float* right, int numSamples, co
 
 void EffectChain::feedAnalyser (const float* left, const float* right, int numSamples) noexcept
 {
-    if (! analyserWanted.load())
+    if (!analyserWanted.load())
         return;
 
     const int n = std::min (numSamples, analyserFifo.getFreeSpace());
@@ -198,11 +200,12 @@ void EffectChain::feedAnalyser (const float* left, const float* right, int numSa
 
     int start1, size1, start2, size2;
     analyserFifo.prepareToWrite (n, start1, size1, start2, size2);
-    const auto mixInto = [&] (int destStart, int count, int sourceOffset) {
+    const auto mixInto = [&] (int destStart, int count, int sourceOffset)
+    {
         for (int i = 0; i < count; ++i)
         {
             const int s = sourceOffset + i;
-            analyserBuffer[(size_t) (destStart + i)] = right != nullptr ? (left[s] + right[s]) * 0.5f : left[s];
+            analyserBuffer[(size_t)(destStart + i)] = right != nullptr ? (left[s] + right[s]) * 0.5f : left[s];
         }
     };
     mixInto (start1, size1, 0);

@@ -39,8 +39,8 @@ public:
 
     /** The eight blocks in `order`, each while its switch is on. `right` null is
         mono. */
-    void processBlocks (float* left, float* right, int numSamples, const ParameterTable& table,
-                        const FxOrder& order, double hostBpm) noexcept;
+    void processBlocks (float* left, float* right, int numSamples, const ParameterTable& table, const FxOrder& order,
+                        double hostBpm) noexcept;
 
     /** Output volume on every channel: a 20 ms ramp to each new target. */
     void applyOutputGain (float* const* channels, int numChannels, int numSamples,
@@ -56,7 +56,7 @@ public:
     /** Message thread: up to 4096 waiting analyser samples; returns the count. */
     int readAnalyserSamples (float* destination) noexcept;
 
-    std::atomic<bool> analyserWanted { false };
+    std::atomic<bool> analyserWanted{ false };
 
     int getLimiterLookahead() const noexcept { return outputLimiter.getLookahead(); }
 
@@ -75,7 +75,7 @@ private:
     MultiplicativeRamp makeupGain;
     bool limiterWasOn = false;
 
-    juce::AbstractFifo analyserFifo { analyserSize };
-    std::array<float, analyserSize> analyserBuffer {};
+    juce::AbstractFifo analyserFifo{ analyserSize };
+    std::array<float, analyserSize> analyserBuffer{};
 };
 } // namespace tw::core

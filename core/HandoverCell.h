@@ -17,8 +17,7 @@ namespace tw::core
 
     T must be trivially copyable: the copy is a plain memory move that never
     allocates on the audio thread. */
-template <typename T>
-class HandoverCell
+template <typename T> class HandoverCell
 {
     static_assert (std::is_trivially_copyable_v<T>, "hand-over records must copy without allocation");
 
@@ -37,8 +36,7 @@ public:
     }
 
     /** Edits the record in place under the lock and publishes it. */
-    template <typename Edit>
-    void edit (Edit&& editFn)
+    template <typename Edit> void edit (Edit&& editFn)
     {
         ScopedHandoverLock sl (lock);
         editFn (value);
@@ -66,7 +64,7 @@ public:
     bool takeIfChanged (T& destination) noexcept
     {
         const int current = version.load();
-        if (current == seenVersion || ! lock.tryEnter())
+        if (current == seenVersion || !lock.tryEnter())
             return false;
 
         destination = value;
@@ -83,7 +81,7 @@ public:
         audio thread last copied it (the message side's edits win). */
     bool writeBack (const T& changed) noexcept
     {
-        if (! lock.tryEnter())
+        if (!lock.tryEnter())
             return false;
 
         bool written = false;
@@ -104,9 +102,9 @@ public:
 
 private:
     mutable HandoverLock lock;
-    T value {};
-    std::atomic<int> version { 1 };
-    T audioCopy {};
+    T value{};
+    std::atomic<int> version{ 1 };
+    T audioCopy{};
     int seenVersion = 0;
 };
 } // namespace tw::core

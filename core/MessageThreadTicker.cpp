@@ -35,7 +35,7 @@ void MessageThreadTicker::stop()
 
     // A callback JUCE has already picked still finds a live (and disabled)
     // timer: the object goes away on the message thread, after it.
-    if (! juce::MessageManager::callAsync ([toDelete] { delete toDelete; }))
+    if (!juce::MessageManager::callAsync ([toDelete] { delete toDelete; }))
         delete toDelete;
 }
 } // namespace tw::core

@@ -15,8 +15,7 @@ namespace tw::core
     and re-reads the current pool until the two agree. The timer retires only
     pools that are neither current nor published, so it can never free a pool
     that the audio thread picked up in between. */
-template <typename Pool>
-class PoolExchange
+template <typename Pool> class PoolExchange
 {
 public:
     // ---- message thread ------------------------------------------------------
@@ -88,8 +87,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Pool>> livePools;
-    std::atomic<Pool*> current { nullptr };
-    std::atomic<Pool*> audioInUse { nullptr };
+    std::atomic<Pool*> current{ nullptr };
+    std::atomic<Pool*> audioInUse{ nullptr };
     Pool* audioPool = nullptr;
     int generation = 0;
 };

@@ -32,7 +32,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     if (shuttingDown.load() || preparing.load())
     {
-        if (! buffer.hasBeenCleared())
+        if (!buffer.hasBeenCleared())
             buffer.clear();
         midi.clear();
         return;
@@ -44,7 +44,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     handleIncomingMidi (midi);
     const auto position = readHostPosition (frames);
 
-    if (! buffer.hasBeenCleared())
+    if (!buffer.hasBeenCleared())
         buffer.clear();
 
     // Pool adoption: the pool is published as in use before it is touched.
@@ -53,7 +53,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const int poolSize = pool != nullptr ? pool->size() : 0;
     if (poolChanged)
     {
-        const SampleView* views = pool != nullptr && ! pool->views.empty() ? pool->views.data() : nullptr;
+        const SampleView* views = pool != nullptr && !pool->views.empty() ? pool->views.data() : nullptr;
         player.hatVoices.setSamples (views, poolSize);
         previewBank.setSamples (views, poolSize);
     }
@@ -61,7 +61,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     patternCell.takeIfChanged (player.pattern);
     takeSlotBank();
     slotBankCell.getAudioCopy().sequence.playing =
-        tw::core::isSwitchOn (parameterTable.read (sequenceSlot)) && ! requests.sequenceHold.load();
+        tw::core::isSwitchOn (parameterTable.read (sequenceSlot)) && !requests.sequenceHold.load();
 
     // A performed slot recall plays its values until the timer has set them
     // on the parameters.
@@ -89,11 +89,11 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     parameterTable.readBlockFields (blockSettings);
 
     // The snare source: the pool, or the synthesized snare when it has none.
-    const SampleView* source = pool != nullptr && ! pool->views.empty() ? pool->views.data() : nullptr;
+    const SampleView* source = pool != nullptr && !pool->views.empty() ? pool->views.data() : nullptr;
     int sourceCount = poolSize;
     if (inputs.firstSnare < 0 && inputs.snareCount <= 0)
     {
-        if (mapUsable && ! audioSampleMap.noSnare)
+        if (mapUsable && !audioSampleMap.noSnare)
             blockSettings.level[GeneratorSettings::snareKind] = 0.0f;
         source = &fallbackSnare.view;
         sourceCount = 1;
@@ -127,7 +127,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     // Separate snares pass the smoother's delay so they line up with the hats.
     snaresSeparate = false;
-    if (blockRight != nullptr && frames <= (int) snareBuffers[0].size())
+    if (blockRight != nullptr && frames <= (int)snareBuffers[0].size())
     {
         if (smoothSnareValue != nullptr && smoothSnareValue->load() < 0.5f)
         {
@@ -141,7 +141,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     blockPatternChanged = false;
     renderPattern (position, frames);
 
-    uint64_t played[2] {};
+    uint64_t played[2]{};
     player.takePlayedMask (played);
     status.addPlayedSamples (played);
 
@@ -230,7 +230,7 @@ BlockPosition TickwrenAudioProcessor::readHostPosition (int frames) noexcept
     if (previewTransport.load())
     {
         // The preview plays from the start while the host is stopped.
-        if (! internalTransportRunning)
+        if (!internalTransportRunning)
             gate.internalBeat = 0.0;
         internalTransportRunning = internalTransportActive = true;
         position.playing = true;
@@ -246,7 +246,7 @@ BlockPosition TickwrenAudioProcessor::readHostPosition (int frames) noexcept
 void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int frames) noexcept
 {
     const float gateValue = parameterTable.read (gateModeSlot);
-    const int mode = std::isfinite (gateValue) ? (int) std::nearbyint (gateValue) : 0;
+    const int mode = std::isfinite (gateValue) ? (int)std::nearbyint (gateValue) : 0;
 
     if (mode != 1 && mode != 2)
     {
@@ -256,16 +256,16 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
         return;
     }
 
-    const bool sync = mode == 2 && position.playing && ! internalTransportActive;
+    const bool sync = mode == 2 && position.playing && !internalTransportActive;
     int start = 0;
     for (int e = 0; e <= gate.eventCount; ++e)
     {
         const bool final = e == gate.eventCount;
-        const int end = final ? frames : juce::jlimit (0, frames, (int) gate.events[(size_t) e].position);
+        const int end = final ? frames : juce::jlimit (0, frames, (int)gate.events[(size_t)e].position);
 
         auto segment = position;
         segment.numSamples = end - start;
-        if (! gate.gateOpen)
+        if (!gate.gateOpen)
         {
             segment.playing = false;
         }
@@ -287,14 +287,14 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
         }
         renderSegment (segment, start, end - start);
 
-        if (! final)
+        if (!final)
         {
-            const auto& event = gate.events[(size_t) e];
+            const auto& event = gate.events[(size_t)e];
             const bool wasOpen = gate.gateOpen;
             gate.gateOpen = event.gateOpen;
             if (event.noteOn)
             {
-                if (mode == 1 || ! wasOpen)
+                if (mode == 1 || !wasOpen)
                     gate.internalBeat = 0.0;
                 if (event.slot >= 0)
                 {
@@ -325,10 +325,10 @@ void TickwrenAudioProcessor::renderSegment (const BlockPosition& position, int f
         player.snareLeft = snaresSeparate ? snareBuffers[0].data() + firstFrame : nullptr;
         player.snareRight = snaresSeparate ? snareBuffers[1].data() + firstFrame : nullptr;
         const int added = player.renderBlock (position, blockSettings, blockLeft + firstFrame, blockRight + firstFrame,
-                                              midiOut.data() + midiOutCount, tw::core::maxMidiEventsPerBlock - midiOutCount,
-                                              changed, blockControls);
+                                              midiOut.data() + midiOutCount,
+                                              tw::core::maxMidiEventsPerBlock - midiOutCount, changed, blockControls);
         for (int i = 0; i < added; ++i)
-            midiOut[(size_t) (midiOutCount + i)].sampleOffset += firstFrame;
+            midiOut[(size_t)(midiOutCount + i)].sampleOffset += firstFrame;
         midiOutCount += added;
         blockPatternChanged = blockPatternChanged || changed;
         return;
@@ -350,7 +350,7 @@ void TickwrenAudioProcessor::renderSegment (const BlockPosition& position, int f
         const int added = player.renderBlock (chunk, blockSettings, left, right, midiOut.data() + midiOutCount,
                                               tw::core::maxMidiEventsPerBlock - midiOutCount, changed, blockControls);
         for (int i = 0; i < added; ++i)
-            midiOut[(size_t) (midiOutCount + i)].sampleOffset += firstFrame + done;
+            midiOut[(size_t)(midiOutCount + i)].sampleOffset += firstFrame + done;
         midiOutCount += added;
         blockPatternChanged = blockPatternChanged || changed;
 
@@ -364,7 +364,7 @@ void TickwrenAudioProcessor::mixSeparateSnares (float* left, float* right, int f
 {
     const float* snareL = snareBuffers[0].data();
     const float* snareR = snareBuffers[1].data();
-    if (! delayed)
+    if (!delayed)
     {
         juce::FloatVectorOperations::add (left, snareL, frames);
         juce::FloatVectorOperations::add (right, snareR, frames);
@@ -375,11 +375,11 @@ void TickwrenAudioProcessor::mixSeparateSnares (float* left, float* right, int f
     constexpr int lineLength = 257;
     for (int i = 0; i < frames; ++i)
     {
-        snareDelay[0][(size_t) snareDelayPos] = snareL[i];
-        snareDelay[1][(size_t) snareDelayPos] = snareR[i];
+        snareDelay[0][(size_t)snareDelayPos] = snareL[i];
+        snareDelay[1][(size_t)snareDelayPos] = snareR[i];
         const int readPos = (snareDelayPos + lineLength - 256) % lineLength;
-        left[i] += snareDelay[0][(size_t) readPos];
-        right[i] += snareDelay[1][(size_t) readPos];
+        left[i] += snareDelay[0][(size_t)readPos];
+        right[i] += snareDelay[1][(size_t)readPos];
         snareDelayPos = (snareDelayPos + 1) % lineLength;
     }
 }
@@ -414,7 +414,7 @@ void TickwrenAudioProcessor::startRequestedPreview (const SamplePool* pool, bool
 
     if (index < 128)
     {
-        uint64_t mask[2] {};
+        uint64_t mask[2]{};
         mask[index / 64] = uint64_t (1) << (index % 64);
         status.addPlayedSamples (mask);
     }
@@ -448,12 +448,12 @@ void TickwrenAudioProcessor::writeMidiOut (juce::MidiBuffer& midi, int frames) n
 {
     for (int i = 0; i < midiOutCount; ++i)
     {
-        const auto& e = midiOut[(size_t) i];
-        const int frame = juce::jlimit (0, std::max (0, frames - 1), (int) e.sampleOffset);
+        const auto& e = midiOut[(size_t)i];
+        const int frame = juce::jlimit (0, std::max (0, frames - 1), (int)e.sampleOffset);
         const auto note = (juce::uint8) (e.note & 0x7f);
         if (e.velocity > 0)
         {
-            const juce::uint8 bytes[] = { 0x90, note, (juce::uint8) std::min (127, (int) e.velocity) };
+            const juce::uint8 bytes[] = { 0x90, note, (juce::uint8)std::min (127, (int)e.velocity) };
             midi.addEvent (bytes, 3, frame);
         }
         else
@@ -471,11 +471,11 @@ void TickwrenAudioProcessor::publishAudioStatus() noexcept
     status.inFill.store (player.inFill);
     status.pendingSlot.store (player.queuedSlot);
     status.sequenceEntry.store (sequencePlaying ? player.sequenceEntry : -1);
-    status.sequenceBarInEntry.store (sequencePlaying && player.sequenceEntry >= 0 ? (int) player.barsIntoEntry() : -1);
+    status.sequenceBarInEntry.store (sequencePlaying && player.sequenceEntry >= 0 ? (int)player.barsIntoEntry() : -1);
     status.fillPlaying.store (player.fillRunning);
-    status.fillPending.store (player.fillArmed && ! player.fillRunning);
+    status.fillPending.store (player.fillArmed && !player.fillRunning);
     status.pumpGain.store (player.pumpNoise.pumpGain);
-    status.pumpPosition.store ((float) player.pumpNoise.pumpPosition);
+    status.pumpPosition.store ((float)player.pumpNoise.pumpPosition);
     for (size_t i = 0; i < status.stepGlitches.size(); ++i)
-        status.stepGlitches[i].store ((uint8_t) (player.playedGlitch[i] & 0xff));
+        status.stepGlitches[i].store ((uint8_t)(player.playedGlitch[i] & 0xff));
 }

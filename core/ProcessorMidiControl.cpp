@@ -18,7 +18,7 @@ static_assert (midiControlSlot >= 0 && gateModeSlot >= 0 && noteSlotsSlot >= 0);
 /** A choice index: nearest integer, ties to even. */
 int roundedChoice (float value) noexcept
 {
-    return std::isfinite (value) ? (int) std::nearbyint (value) : 0;
+    return std::isfinite (value) ? (int)std::nearbyint (value) : 0;
 }
 } // namespace
 
@@ -39,16 +39,17 @@ void TickwrenAudioProcessor::handleIncomingMidi (juce::MidiBuffer& midi) noexcep
         const int note = data[1] & 0x7f;
         const bool noteOn = statusByte == 0x90 && data[2] > 0;
         const bool noteOff = statusByte == 0x80 || (statusByte == 0x90 && data[2] == 0);
-        if (! noteOn && ! noteOff)
+        if (!noteOn && !noteOff)
             continue;
 
         const int frame = meta.samplePosition;
-        auto toGate = [&] {
+        auto toGate = [&]
+        {
             if (gateMode != 0)
                 addGateEvent (note, noteOn, frame, -1);
         };
 
-        if (! control)
+        if (!control)
         {
             toGate();
             continue;
@@ -86,7 +87,7 @@ void TickwrenAudioProcessor::handleIncomingMidi (juce::MidiBuffer& midi) noexcep
             }
             else
             {
-                if (requests.saveNoteHeld && ! requests.saveSlotChosen)
+                if (requests.saveNoteHeld && !requests.saveSlotChosen)
                     requests.saveRequest.store (tw::core::ControlRequests::firstFreeSlot);
                 requests.saveNoteHeld = false;
             }
@@ -129,13 +130,13 @@ void TickwrenAudioProcessor::handleIncomingMidi (juce::MidiBuffer& midi) noexcep
 
 void TickwrenAudioProcessor::addGateEvent (int note, bool noteOn, int frame, int slot) noexcept
 {
-    auto& held = gate.heldNotes[(size_t) (note & 0x7f)];
-    if (noteOn && ! held)
+    auto& held = gate.heldNotes[(size_t)(note & 0x7f)];
+    if (noteOn && !held)
     {
         held = true;
         ++gate.heldNoteCount;
     }
-    else if (! noteOn && held)
+    else if (!noteOn && held)
     {
         held = false;
         --gate.heldNoteCount;
@@ -144,16 +145,16 @@ void TickwrenAudioProcessor::addGateEvent (int note, bool noteOn, int frame, int
     // Events past the block's capacity are dropped; the held state above still
     // counts, so the next block's segments start right.
     if (gate.eventCount < tw::core::GateState::maxEvents)
-        gate.events[(size_t) gate.eventCount++] = { frame, gate.heldNoteCount > 0, noteOn, slot };
+        gate.events[(size_t)gate.eventCount++] = { frame, gate.heldNoteCount > 0, noteOn, slot };
 }
 
 void TickwrenAudioProcessor::requestFill()
 {
     uint32_t seed = 0;
-    if (isFillActive() && ! status.fillPlaying.load())
+    if (isFillActive() && !status.fillPlaying.load())
     {
         // A further press while the fill waits asks for a different fill.
-        const auto n = (uint32_t) requests.fillSeedCount.fetch_add (1);
+        const auto n = (uint32_t)requests.fillSeedCount.fetch_add (1);
         uint32_t x = juce::Time::getMillisecondCounter() ^ ((n + 1u) * 0x9E3779B9u);
         x ^= x >> 16;
         x *= 0x85EBCA6Bu;
@@ -182,8 +183,8 @@ uint32_t TickwrenAudioProcessor::getFillSeed() const noexcept
 
 void TickwrenAudioProcessor::holdSequenceForEdit()
 {
-    if (tw::core::isSwitchOn (parameterTable.read (tw::core::parameterTableSlotOf ("sequence")))
-        && tw::core::isSwitchOn (parameterTable.read (tw::core::parameterTableSlotOf ("editPauses"))))
+    if (tw::core::isSwitchOn (parameterTable.read (tw::core::parameterTableSlotOf ("sequence"))) &&
+        tw::core::isSwitchOn (parameterTable.read (tw::core::parameterTableSlotOf ("editPauses"))))
         requests.sequenceHold.store (true);
 }
 

@@ -20,22 +20,26 @@ void TickwrenAudioProcessor::setPattern (const Pattern& pattern)
 void TickwrenAudioProcessor::rollPattern()
 {
     Pattern rolled;
-    patternCell.edit ([this, &rolled] (Pattern& p) {
-        tw::core::mixClockIntoRollState (randomState, juce::Time::getMillisecondCounter());
-        tw::core::rollPattern (p, randomState);
-        rolled = p;
-    });
+    patternCell.edit (
+        [this, &rolled] (Pattern& p)
+        {
+            tw::core::mixClockIntoRollState (randomState, juce::Time::getMillisecondCounter());
+            tw::core::rollPattern (p, randomState);
+            rolled = p;
+        });
     pushPatternHistory (rolled);
 }
 
 void TickwrenAudioProcessor::mutatePattern()
 {
-    const auto settings = parameterTable.readGeneratorSettings (SampleInputs {});
+    const auto settings = parameterTable.readGeneratorSettings (SampleInputs{});
     Pattern mutated;
-    patternCell.edit ([this, &settings, &mutated] (Pattern& p) {
-        tw::core::mutatePatternAsUser (p, randomState, settings);
-        mutated = p;
-    });
+    patternCell.edit (
+        [this, &settings, &mutated] (Pattern& p)
+        {
+            tw::core::mutatePatternAsUser (p, randomState, settings);
+            mutated = p;
+        });
     pushPatternHistory (mutated);
 }
 

@@ -37,7 +37,7 @@ bool TickwrenAudioProcessor::mapParametersChanged() const noexcept
 {
     const auto now = readMapParameters();
     for (size_t i = 0; i < now.size(); ++i)
-        if (! (now[i] == mapParametersUsed[i])) // a NaN on either side counts as a change
+        if (!(now[i] == mapParametersUsed[i])) // a NaN on either side counts as a change
             return true;
     return false;
 }
@@ -50,10 +50,11 @@ void TickwrenAudioProcessor::rebuildSampleMap()
 
     if (mapScratch == nullptr)
         mapScratch = std::make_unique<SampleMap>();
-    *mapScratch = SampleMap {};
+    *mapScratch = SampleMap{};
 
     tw::core::SampleProcessingRequest request;
-    tw::core::buildSampleMap (pools.getCurrent(), sampleSettings, parametersForMap, sampleAnalysis, *mapScratch, request);
+    tw::core::buildSampleMap (pools.getCurrent(), sampleSettings, parametersForMap, sampleAnalysis, *mapScratch,
+                              request);
     pedalSample = mapScratch->pedal;
     sampleMapCell.write (*mapScratch);
 
@@ -69,7 +70,7 @@ void TickwrenAudioProcessor::rebuildSampleMap()
 
 void TickwrenAudioProcessor::refreshProcessedAudio()
 {
-    if (! processingPending || juce::Time::getMillisecondCounter() - processingPendingSince <= 300)
+    if (!processingPending || juce::Time::getMillisecondCounter() - processingPendingSince <= 300)
         return;
 
     processingPending = false;
@@ -102,8 +103,8 @@ constexpr int pitchSlot = tw::core::parameterTableSlotOf ("pitch");
 constexpr int pitchModeSlot = tw::core::parameterTableSlotOf ("pitchMode");
 constexpr int openFollowsSlot = tw::core::parameterTableSlotOf ("openFollowsPitch");
 constexpr int snareFollowsSlot = tw::core::parameterTableSlotOf ("snareFollowsPitch");
-static_assert (emptyPoolSlot >= 0 && pitchSlot >= 0 && pitchModeSlot >= 0 && openFollowsSlot >= 0
-               && snareFollowsSlot >= 0);
+static_assert (emptyPoolSlot >= 0 && pitchSlot >= 0 && pitchModeSlot >= 0 && openFollowsSlot >= 0 &&
+               snareFollowsSlot >= 0);
 } // namespace
 
 bool TickwrenAudioProcessor::emptyPoolAllowed() const noexcept
@@ -128,7 +129,7 @@ bool TickwrenAudioProcessor::applyPoolEdit (tw::core::PoolEdit edit, bool byUser
 }
 
 juce::StringArray TickwrenAudioProcessor::addSampleFiles (const juce::StringArray& paths, bool append, int section,
-                                                         bool replaceAll)
+                                                          bool replaceAll)
 {
     const juce::ScopedLock sl (messageLock);
     auto edit = tw::core::addSampleFiles (getPool(), sampleSettings, paths, formatManager,
@@ -168,7 +169,7 @@ void TickwrenAudioProcessor::storeSampleSettings (const std::vector<std::pair<in
 
 void TickwrenAudioProcessor::applySettingsEdit (std::optional<std::vector<SampleSettings>> edited)
 {
-    if (! edited.has_value())
+    if (!edited.has_value())
         return;
     const juce::ScopedLock sl (messageLock);
     noteSampleEdit();
@@ -191,7 +192,7 @@ juce::String TickwrenAudioProcessor::sliceLoopIntoPool (const juce::File& loop, 
         paths.add (f.getFullPathName());
 
     stampUserEdit();
-    const auto messages = addSampleFiles (paths, ! (clearFirst || builtIn), -1, clearFirst || builtIn);
+    const auto messages = addSampleFiles (paths, !(clearFirst || builtIn), -1, clearFirst || builtIn);
     return tw::core::describeSlicesAdded (result.files.size() - messages.size(), result.loopName);
 }
 
@@ -202,11 +203,10 @@ void TickwrenAudioProcessor::updatePitchFollow()
 
     if (const auto* pool = getPool())
     {
-        const tw::core::PitchFollowInputs inputs { parameterTable.read (pitchSlot), parameterTable.read (pitchModeSlot),
-                                                   parameterTable.read (openFollowsSlot),
-                                                   parameterTable.read (snareFollowsSlot) };
-        pitchFollow.poll (pool, getPoolGeneration(),
-                          tw::core::wantedPitchFollow (inputs, sampleSettings, pool->size()),
+        const tw::core::PitchFollowInputs inputs{ parameterTable.read (pitchSlot), parameterTable.read (pitchModeSlot),
+                                                  parameterTable.read (openFollowsSlot),
+                                                  parameterTable.read (snareFollowsSlot) };
+        pitchFollow.poll (pool, getPoolGeneration(), tw::core::wantedPitchFollow (inputs, sampleSettings, pool->size()),
                           juce::Time::getMillisecondCounter());
     }
 }

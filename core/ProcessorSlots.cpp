@@ -67,7 +67,7 @@ juce::String TickwrenAudioProcessor::getHistoryPositionText() const
 
 void TickwrenAudioProcessor::saveSlot (int index)
 {
-    if (! tw::core::isSlotIndex (index))
+    if (!tw::core::isSlotIndex (index))
         return;
     tw::core::storeInSlot (slots[index], index, getPattern(), parameterTable.readPatternValues());
     publishSlots();
@@ -75,7 +75,7 @@ void TickwrenAudioProcessor::saveSlot (int index)
 
 void TickwrenAudioProcessor::recallSlot (int index)
 {
-    if (! tw::core::isSlotIndex (index) || ! slots[index].used)
+    if (!tw::core::isSlotIndex (index) || !slots[index].used)
         return;
 
     if (status.transportPlaying.load())
@@ -95,7 +95,7 @@ void TickwrenAudioProcessor::recallSlot (int index)
 
 void TickwrenAudioProcessor::clearSlot (int index)
 {
-    if (! tw::core::isSlotIndex (index))
+    if (!tw::core::isSlotIndex (index))
         return;
     Slot empty;
     slots[index].takeFrom (empty);
@@ -104,7 +104,7 @@ void TickwrenAudioProcessor::clearSlot (int index)
 
 void TickwrenAudioProcessor::setSlot (int index, const Slot& slot)
 {
-    if (! tw::core::isSlotIndex (index))
+    if (!tw::core::isSlotIndex (index))
         return;
     slots[index].copyFrom (slot);
     publishSlots();
@@ -142,7 +142,7 @@ void TickwrenAudioProcessor::applyPatternValues (const PatternValues& values)
 
 PatternValues TickwrenAudioProcessor::getDefaultPatternValues() const
 {
-    PatternValues values {};
+    PatternValues values{};
     for (int i = 0; i < tw::core::numPatternValues; ++i)
     {
         auto* parameter = parameters.getParameter (tw::core::getPatternValueId (i));

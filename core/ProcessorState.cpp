@@ -36,10 +36,10 @@ void removeStoreChildren (juce::ValueTree& tree)
 void migrateDelayMode (juce::ValueTree& tree)
 {
     const auto delayMode = tree.getChildWithProperty (idId, "delayMode");
-    if (! delayMode.isValid() || tree.getChildWithProperty (idId, "delayPingPong").isValid())
+    if (!delayMode.isValid() || tree.getChildWithProperty (idId, "delayPingPong").isValid())
         return;
 
-    const double mode = (double) delayMode.getProperty (valueId, 0.0);
+    const double mode = (double)delayMode.getProperty (valueId, 0.0);
     juce::ValueTree pingPong (delayMode.getType());
     pingPong.setProperty (idId, "delayPingPong", nullptr);
     pingPong.setProperty (valueId, std::isfinite (mode) && std::nearbyint (mode) == 2.0 ? 1.0 : 0.0, nullptr);
@@ -52,7 +52,7 @@ void TickwrenAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const juce::ScopedLock sl (messageLock);
 
     auto state = parameters.copyState();
-    state.setProperty (editorScaleId, (double) editorScale, nullptr);
+    state.setProperty (editorScaleId, (double)editorScale, nullptr);
     state.setProperty (fxOrderId, FxOrder::toText (getFxOrder()), nullptr);
     removeStoreChildren (state);
     appendStoreChildren (state);
@@ -70,13 +70,13 @@ void TickwrenAudioProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     const auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid() || tree.getType() != parameters.state.getType())
+    if (!tree.isValid() || tree.getType() != parameters.state.getType())
         return;
 
     if (tree.hasProperty (editorScaleId))
     {
         // A non-finite scale keeps the old one.
-        const float scale = (float) (double) tree.getProperty (editorScaleId);
+        const float scale = (float)(double)tree.getProperty (editorScaleId);
         if (std::isfinite (scale))
             editorScale = juce::jlimit (0.5f, 2.0f, scale);
     }
@@ -161,7 +161,7 @@ void TickwrenAudioProcessor::restoreStoreChildren (const juce::ValueTree& state)
             restored.clear();
             pool = SamplePool::createBuiltInKit();
         }
-        restored.resize ((size_t) pool->size());
+        restored.resize ((size_t)pool->size());
 
         undoHistory.notePoolChange (false);
         processingPending = false;
@@ -180,9 +180,9 @@ void TickwrenAudioProcessor::restoreCapture (const juce::ValueTree& child)
     if (child.isValid())
     {
         float hit[32], accent[32], ghost[32], open[32];
-        const bool valid = tw::core::readStepList (child, "hit", hit) && tw::core::readStepList (child, "accent", accent)
-                           && tw::core::readStepList (child, "ghost", ghost)
-                           && tw::core::readStepList (child, "open", open);
+        const bool valid =
+            tw::core::readStepList (child, "hit", hit) && tw::core::readStepList (child, "accent", accent) &&
+            tw::core::readStepList (child, "ghost", ghost) && tw::core::readStepList (child, "open", open);
         if (valid)
         {
             std::copy (std::begin (hit), std::end (hit), std::begin (capture.hit));

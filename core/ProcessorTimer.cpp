@@ -41,8 +41,8 @@ void TickwrenAudioProcessor::timerCallback()
         rebuildSampleMap();
 
     // An emptied pool gives way to the built-in kit unless empty pools are allowed.
-    if (const auto* pool = pools.getCurrent(); pool != nullptr && pool->size() == 0
-                                               && ! tw::core::isSwitchOn (parameterTable.read (emptyPoolSlot)))
+    if (const auto* pool = pools.getCurrent();
+        pool != nullptr && pool->size() == 0 && !tw::core::isSwitchOn (parameterTable.read (emptyPoolSlot)))
     {
         undoHistory.notePoolChange (false);
         sampleSettings.clear();
@@ -55,7 +55,7 @@ void TickwrenAudioProcessor::timerCallback()
     serveControlRequests();
     updateLatency();
 
-    if (! tw::core::isSwitchOn (parameterTable.read (sequenceSlot)))
+    if (!tw::core::isSwitchOn (parameterTable.read (sequenceSlot)))
         requests.sequenceHold.store (false);
 
     if (++timerTicks % 20 == 0)
@@ -75,13 +75,13 @@ void TickwrenAudioProcessor::serveControlRequests()
         {
             save = tw::core::ControlRequests::firstFreeSlot;
             for (int i = 0; i < Slot::numSlots; ++i)
-                if (! slots[i].used)
+                if (!slots[i].used)
                 {
                     save = i;
                     break;
                 }
         }
-        if (! tw::core::isSlotIndex (save))
+        if (!tw::core::isSlotIndex (save))
             save = tw::core::ControlRequests::firstFreeSlot;
         else
             saveSlot (save);
@@ -120,11 +120,11 @@ void TickwrenAudioProcessor::applyStyleRequest (int request)
     if (request == tw::core::ControlRequests::nextStyle)
     {
         const float current = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue()));
-        index = ((int) std::nearbyint (range.snapToLegalValue (current)) + 1) % 14;
+        index = ((int)std::nearbyint (range.snapToLegalValue (current)) + 1) % 14;
     }
 
     parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) index)));
+    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float)index)));
     parameter->endChangeGesture();
 }
 

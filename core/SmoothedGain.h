@@ -30,7 +30,7 @@ struct LinearRamp
             return;
         target = newTarget;
         stepsLeft = rampLength;
-        step = (target - current) / (float) rampLength;
+        step = (target - current) / (float)rampLength;
     }
 
     bool isRamping() const noexcept { return stepsLeft > 0; }
@@ -76,7 +76,7 @@ struct MultiplicativeRamp
             return;
         }
         stepsLeft = rampLength;
-        factor = (float) std::pow ((double) target / (double) current, 1.0 / (double) rampLength);
+        factor = (float)std::pow ((double)target / (double)current, 1.0 / (double)rampLength);
     }
 
     bool isRamping() const noexcept { return stepsLeft > 0; }

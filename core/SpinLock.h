@@ -19,7 +19,7 @@ public:
             if (tryEnter())
                 return;
 
-        while (! tryEnter())
+        while (!tryEnter())
             std::this_thread::yield();
     }
 
@@ -33,7 +33,7 @@ public:
     void exit() noexcept { held.exchange (0); }
 
 private:
-    std::atomic<int> held { 0 };
+    std::atomic<int> held{ 0 };
 };
 
 /** Scoped message-side holder of a HandoverLock. */

@@ -12,7 +12,7 @@ namespace
 {
 uint32_t wallClockMilliseconds()
 {
-    return (uint32_t) juce::Time::currentTimeMillis();
+    return (uint32_t)juce::Time::currentTimeMillis();
 }
 } // namespace
 
@@ -24,10 +24,8 @@ TickwrenAudioProcessor::BusesProperties TickwrenAudioProcessor::makeBusesPropert
 TickwrenAudioProcessor::TickwrenAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameters (*this, nullptr, "Tickwren", tw::core::createParameterLayout()),
-      fxOrderWord (FxOrder::pack (FxOrder::getDefault())),
-      workerPool (juce::SystemStats::getNumCpus()),
-      undoHistoryOwner (makeUndoHistory()),
-      undoHistory (*undoHistoryOwner)
+      fxOrderWord (FxOrder::pack (FxOrder::getDefault())), workerPool (juce::SystemStats::getNumCpus()),
+      undoHistoryOwner (makeUndoHistory()), undoHistory (*undoHistoryOwner)
 {
     const juce::ScopedLock sl (messageLock);
 
@@ -38,7 +36,7 @@ TickwrenAudioProcessor::TickwrenAudioProcessor()
     // The first pattern: the wall clock mixed with this object's address, so
     // two instances made in the same millisecond still differ.
     randomState = tw::core::initialRandomState (wallClockMilliseconds(),
-                                                (uint32_t) (reinterpret_cast<uintptr_t> (this) & 0xffffffffu));
+                                                (uint32_t)(reinterpret_cast<uintptr_t> (this) & 0xffffffffu));
     Pattern first;
     tw::core::rollPattern (first, randomState);
     patternCell.write (first);
@@ -75,15 +73,39 @@ TickwrenAudioProcessor::~TickwrenAudioProcessor()
 }
 
 //==============================================================================
-const juce::String TickwrenAudioProcessor::getName() const { return "Skitterly"; }
-double TickwrenAudioProcessor::getTailLengthSeconds() const { return 1.0; }
-bool TickwrenAudioProcessor::acceptsMidi() const { return true; }
-bool TickwrenAudioProcessor::producesMidi() const { return true; }
-bool TickwrenAudioProcessor::hasEditor() const { return true; }
-int TickwrenAudioProcessor::getNumPrograms() { return 1; }
-int TickwrenAudioProcessor::getCurrentProgram() { return 0; }
+const juce::String TickwrenAudioProcessor::getName() const
+{
+    return "Skitterly";
+}
+double TickwrenAudioProcessor::getTailLengthSeconds() const
+{
+    return 1.0;
+}
+bool TickwrenAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool TickwrenAudioProcessor::producesMidi() const
+{
+    return true;
+}
+bool TickwrenAudioProcessor::hasEditor() const
+{
+    return true;
+}
+int TickwrenAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int TickwrenAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void TickwrenAudioProcessor::setCurrentProgram (int) {}
-const juce::String TickwrenAudioProcessor::getProgramName (int) { return {}; }
+const juce::String TickwrenAudioProcessor::getProgramName (int)
+{
+    return {};
+}
 void TickwrenAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* TickwrenAudioProcessor::createEditor()
@@ -99,7 +121,7 @@ bool TickwrenAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
     if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
         return false;
 
-    if (layouts.inputBuses.size() > 0 && ! layouts.getMainInputChannelSet().isDisabled())
+    if (layouts.inputBuses.size() > 0 && !layouts.getMainInputChannelSet().isDisabled())
         return false;
 
     return true;
@@ -122,7 +144,7 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
 
     const int frames = std::max (512, maximumBlockSize);
     for (auto& b : snareBuffers)
-        b.assign ((size_t) frames, 0.0f);
+        b.assign ((size_t)frames, 0.0f);
     for (auto& d : snareDelay)
         d.assign (257, 0.0f);
     snareDelayPos = 0;
@@ -162,7 +184,7 @@ void TickwrenAudioProcessor::releaseResources()
 //==============================================================================
 void TickwrenAudioProcessor::setFxOrder (const FxOrder& order)
 {
-    if (! FxOrder::isValid (order))
+    if (!FxOrder::isValid (order))
         return;
 
     fxOrderWord.exchange (FxOrder::pack (order));
@@ -198,6 +220,5 @@ void TickwrenAudioProcessor::setEditorScale (float scale)
 {
     editorScale = tw::core::clampEditorScale (scale);
     if (uiSettings != nullptr)
-        uiSettings->setValue ("scale", (double) editorScale);
+        uiSettings->setValue ("scale", (double)editorScale);
 }
-

@@ -47,8 +47,7 @@
     Every engine, store and request cell is a member; they are created in the
     constructor, prepared in prepareToPlay and freed in the destructor after
     the audio callback, the timer and the worker pool have stopped. */
-class TickwrenAudioProcessor : public juce::AudioProcessor,
-                               public tw::core::SlotSource
+class TickwrenAudioProcessor : public juce::AudioProcessor, public tw::core::SlotSource
 {
 public:
     TickwrenAudioProcessor();
@@ -201,7 +200,7 @@ public:
 
     /** Set by the plug-in entry: the engine knows the editor only through it.
         Without a factory (engine tests) the processor offers a generic editor. */
-    using EditorFactory = juce::AudioProcessorEditor* (*) (TickwrenAudioProcessor&);
+    using EditorFactory = juce::AudioProcessorEditor* (*)(TickwrenAudioProcessor&);
     static EditorFactory editorFactory;
 
     /** Serialises the message-side entry points. The Linux wrapper may run the
@@ -211,7 +210,7 @@ public:
 
     tw::core::AudioStatus status;
     tw::core::ControlRequests requests;
-    std::atomic<bool> previewTransport { false };
+    std::atomic<bool> previewTransport{ false };
 
 private:
     /** The 50 ms tick on the message thread. */
@@ -266,7 +265,7 @@ private:
     std::vector<SampleAnalysis> sampleAnalysis;
     tw::core::HandoverCell<SampleMap> sampleMapCell;
     std::unique_ptr<SampleMap> mapScratch;
-    std::array<float, 5> mapParametersUsed {};
+    std::array<float, 5> mapParametersUsed{};
     tw::core::SampleProcessingRequest pendingProcessing;
     uint32_t processingPendingSince = 0;
     bool processingPending = false;
@@ -274,27 +273,27 @@ private:
     SampleMap audioSampleMap;
     VoiceBank previewBank;
 
-    std::atomic<bool> shuttingDown { false };
-    std::atomic<bool> preparing { false };
-    std::atomic<int> callbacksInFlight { 0 };
+    std::atomic<bool> shuttingDown{ false };
+    std::atomic<bool> preparing{ false };
+    std::atomic<int> callbacksInFlight{ 0 };
 
     juce::ThreadPool workerPool;
-    tw::core::PitchFollowRender pitchFollow { workerPool };
+    tw::core::PitchFollowRender pitchFollow{ workerPool };
     tw::core::PoolExchange<SamplePool> pools;
 
     // queued slot recall (message thread and gate notes -> player)
-    std::atomic<int> queuedRecallSlot { -1 };
-    std::atomic<int> queuedRecallBars { 1 };
-    std::atomic<int> queuedRecallCount { 0 };
+    std::atomic<int> queuedRecallSlot{ -1 };
+    std::atomic<int> queuedRecallBars{ 1 };
+    std::atomic<int> queuedRecallCount{ 0 };
 
     // recall echo: a slot switch the player performed, reported to the timer
-    PatternValues recallValues {};
+    PatternValues recallValues{};
     bool recallValuesActive = false;
     int recallActiveCount = 0;
     int recallSeenCount = 0;
-    std::atomic<int> recallPostedCount { 0 };
-    std::atomic<int> recallAppliedCount { 0 };
-    std::atomic<int> recalledSlot { -1 };
+    std::atomic<int> recallPostedCount{ 0 };
+    std::atomic<int> recallAppliedCount{ 0 };
+    std::atomic<int> recalledSlot{ -1 };
     int recallServedCount = 0;
 
     tw::core::GateState gate;
@@ -331,7 +330,7 @@ private:
     float* blockRight = nullptr;
     double beatsPerSample = 0.0;
 
-    std::array<MidiOutEvent, tw::core::maxMidiEventsPerBlock> midiOut {};
+    std::array<MidiOutEvent, tw::core::maxMidiEventsPerBlock> midiOut{};
     int midiOutCount = 0;
 
     double lastHostBpm = 120.0;

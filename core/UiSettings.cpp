@@ -8,8 +8,8 @@
 
 namespace tw::core
 {
-std::atomic<bool> tooltipsFlag { true };
-std::atomic<bool> verticalDragFlag { false };
+std::atomic<bool> tooltipsFlag{ true };
+std::atomic<bool> verticalDragFlag{ false };
 
 std::shared_ptr<juce::PropertiesFile> acquireUiSettings()
 {
@@ -29,8 +29,8 @@ std::shared_ptr<juce::PropertiesFile> acquireUiSettings()
     if (settingsFile.existsAsFile())
     {
         juce::MemoryBlock bytes;
-        if (settingsFile.loadFileAsData (bytes) && bytes.getSize() > 0
-            && ! isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+        if (settingsFile.loadFileAsData (bytes) && bytes.getSize() > 0 &&
+            !isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize()))
             settingsFile.moveFileTo (settingsFile.withFileExtension (".settings-unreadable"));
     }
 
@@ -41,7 +41,7 @@ std::shared_ptr<juce::PropertiesFile> acquireUiSettings()
 
 float clampEditorScale (float scale) noexcept
 {
-    if (! std::isfinite (scale))
+    if (!std::isfinite (scale))
         return 1.0f;
     return juce::jlimit (0.5f, 2.0f, scale);
 }
@@ -52,6 +52,6 @@ float readEditorScale (const juce::PropertiesFile& settings)
     if (text.isEmpty())
         return 1.0f;
 
-    return clampEditorScale ((float) text.getDoubleValue());
+    return clampEditorScale ((float)text.getDoubleValue());
 }
 } // namespace tw::core

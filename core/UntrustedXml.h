@@ -19,7 +19,7 @@ inline bool isSafeXmlText (const char* utf8, size_t numBytes)
 {
     if (utf8 == nullptr || numBytes == 0)
         return false;
-    if (! juce::CharPointer_UTF8::isValidString (utf8, (int) juce::jmin (numBytes, (size_t) 0x7fffffff)))
+    if (!juce::CharPointer_UTF8::isValidString (utf8, (int)juce::jmin (numBytes, (size_t)0x7fffffff)))
         return false;
 
     // The first element starts at the first '<' that opens neither a
@@ -40,7 +40,7 @@ inline bool isSafeXmlText (const char* utf8, size_t numBytes)
 inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
     const char* raw = text.toRawUTF8();
-    if (! isSafeXmlText (raw, text.getNumBytesAsUTF8()))
+    if (!isSafeXmlText (raw, text.getNumBytesAsUTF8()))
         return nullptr;
     return juce::parseXML (text);
 }
@@ -49,12 +49,12 @@ inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& 
 inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (!file.loadFileAsData (bytes))
         return nullptr;
     const auto* data = static_cast<const char*> (bytes.getData());
-    if (! isSafeXmlText (data, bytes.getSize()))
+    if (!isSafeXmlText (data, bytes.getSize()))
         return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize()));
+    return juce::parseXML (juce::String::fromUTF8 (data, (int)bytes.getSize()));
 }
 
 /** The XML of a plug-in state blob as JUCE's wrapper writes it: the magic
@@ -69,11 +69,11 @@ inline std::unique_ptr<juce::XmlElement> parseUntrustedStateBlob (const void* da
     if (juce::ByteOrder::littleEndianInt (bytes) != 0x21324356u)
         return nullptr;
 
-    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto length = (juce::int32)juce::ByteOrder::littleEndianInt (bytes + 4);
     if (length <= 0)
         return nullptr;
 
-    const auto textBytes = (size_t) juce::jmin (length, sizeInBytes - 8);
+    const auto textBytes = (size_t)juce::jmin (length, sizeInBytes - 8);
     const auto* text = reinterpret_cast<const char*> (bytes + 8);
 
     // The writer ends the text with a zero byte inside the length; stop there.
@@ -81,8 +81,8 @@ inline std::unique_ptr<juce::XmlElement> parseUntrustedStateBlob (const void* da
     while (used < textBytes && text[used] != 0)
         ++used;
 
-    if (! isSafeXmlText (text, used))
+    if (!isSafeXmlText (text, used))
         return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) used));
+    return juce::parseXML (juce::String::fromUTF8 (text, (int)used));
 }
 } // namespace tw::core

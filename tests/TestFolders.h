@@ -12,6 +12,6 @@ namespace tw::test
 inline juce::File uniqueTempFolder (const juce::String& prefix)
 {
     return juce::File::getSpecialLocation (juce::File::tempDirectory)
-        .getChildFile (prefix + "-" + juce::String ((int) ::getpid()) + "-" + juce::Uuid().toString());
+        .getChildFile (prefix + "-" + juce::String ((int)::getpid()) + "-" + juce::Uuid().toString());
 }
 } // namespace tw::test

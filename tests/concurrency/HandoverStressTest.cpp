@@ -15,7 +15,7 @@ namespace
 /** A record whose fields must always agree: a torn copy shows as a mismatch. */
 struct Record
 {
-    std::array<int, 64> values {};
+    std::array<int, 64> values{};
     int sum = 0;
 
     static Record make (int seed)
@@ -23,7 +23,7 @@ struct Record
         Record r;
         for (size_t i = 0; i < r.values.size(); ++i)
         {
-            r.values[i] = seed + (int) i;
+            r.values[i] = seed + (int)i;
             r.sum += r.values[i];
         }
         return r;
@@ -43,7 +43,7 @@ struct Pool
     explicit Pool (int id) : id (id) {}
     ~Pool() { alive = 0; }
     int id;
-    std::atomic<int> alive { 1 };
+    std::atomic<int> alive{ 1 };
 };
 
 using tw::core::HandoverCell;
@@ -75,10 +75,12 @@ TEST (HandoverCell, AudioSideGivesUpWhenTheLockIsBusyAndCatchesUpLater)
     // A writer that holds the lock: simulate by editing in place and trying
     // to take from inside the edit.
     bool tookDuringEdit = true;
-    cell.edit ([&] (Record& r) {
-        r = Record::make (2);
-        tookDuringEdit = cell.takeIfChanged (mine);
-    });
+    cell.edit (
+        [&] (Record& r)
+        {
+            r = Record::make (2);
+            tookDuringEdit = cell.takeIfChanged (mine);
+        });
     EXPECT_FALSE (tookDuringEdit);
     EXPECT_EQ (mine.values[0], 1) << "the audio side keeps its previous copy";
     EXPECT_TRUE (cell.takeIfChanged (mine));
@@ -107,24 +109,26 @@ TEST (HandoverCell, WriteBackLosesAgainstAMessageSideEdit)
 TEST (HandoverCell, ConcurrentWritesNeverTearTheAudioCopy)
 {
     HandoverCell<Record> cell (Record::make (0));
-    std::atomic<bool> stop { false };
-    std::atomic<int> torn { 0 };
-    std::atomic<int> copies { 0 };
+    std::atomic<bool> stop{ false };
+    std::atomic<int> torn{ 0 };
+    std::atomic<int> copies{ 0 };
 
-    std::thread audio ([&] {
-        Record mine;
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            if (cell.takeIfChanged (mine))
+            Record mine;
+            while (!stop.load())
             {
-                copies.fetch_add (1);
-                if (! mine.consistent())
-                    torn.fetch_add (1);
-                if ((mine.values[0] & 7) == 0)
-                    cell.writeBack (mine);
+                if (cell.takeIfChanged (mine))
+                {
+                    copies.fetch_add (1);
+                    if (!mine.consistent())
+                        torn.fetch_add (1);
+                    if ((mine.values[0] & 7) == 0)
+                        cell.writeBack (mine);
+                }
             }
-        }
-    });
+        });
 
     // Keep writing until the audio side has really raced with the writer.
     for (int i = 1; i < 20000 || copies.load() < 200; ++i)
@@ -176,19 +180,21 @@ TEST (PoolExchange, ConcurrentInstallAndRetireNeverFreeThePlayedPool)
 {
     PoolExchange<Pool> pools;
     pools.install (std::make_unique<Pool> (0));
-    std::atomic<bool> stop { false };
-    std::atomic<int> deadReads { 0 };
+    std::atomic<bool> stop{ false };
+    std::atomic<int> deadReads{ 0 };
 
-    std::thread audio ([&] {
-        bool changed = false;
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            auto* pool = pools.adopt (changed);
-            for (int i = 0; i < 50; ++i)
-                if (pool->alive.load() != 1)
-                    deadReads.fetch_add (1);
-        }
-    });
+            bool changed = false;
+            while (!stop.load())
+            {
+                auto* pool = pools.adopt (changed);
+                for (int i = 0; i < 50; ++i)
+                    if (pool->alive.load() != 1)
+                        deadReads.fetch_add (1);
+            }
+        });
 
     for (int i = 1; i < 20000; ++i)
     {

@@ -111,7 +111,11 @@ TEST (SettingsOptions, MatchTheSettingsFileLayout)
 TEST (UiSettingsScale, StoredValuesAreClampedOrFallBack)
 {
     const auto file = tw::test::uniqueTempFolder ("settings").withFileExtension ("settings");
-    struct Case { const char* stored; float expected; };
+    struct Case
+    {
+        const char* stored;
+        float expected;
+    };
     const Case cases[] = {
         { "3", 2.0f }, { "0.1", 0.5f }, { "1.25", 1.25f }, { "nan", 1.0f }, { "inf", 1.0f }, { "", 1.0f },
     };

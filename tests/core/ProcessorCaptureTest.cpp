@@ -17,7 +17,7 @@ protected:
     juce::File writeLoop()
     {
         constexpr double rate = 44100.0;
-        std::vector<float> loop ((size_t) (4.0 * rate), 0.0f);
+        std::vector<float> loop ((size_t)(4.0 * rate), 0.0f);
         std::vector<looptest::Hat> hats;
         for (int step = 0; step < 32; ++step)
             hats.push_back ({ step * 0.125, step % 4 == 0 ? 1.0f : 0.5f, 0.015 });
@@ -39,7 +39,7 @@ TEST_F (ProcessorCapture, ACapturedLoopIsHeardSummarisedAndKeptInTheState)
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     auto other = std::make_unique<TickwrenAudioProcessor>();
-    other->setStateInformation (state.getData(), (int) state.getSize());
+    other->setStateInformation (state.getData(), (int)state.getSize());
     EXPECT_EQ (other->getCaptureSummary(), processor->getCaptureSummary());
 
     processor->unloadCapture();

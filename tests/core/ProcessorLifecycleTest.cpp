@@ -15,7 +15,7 @@ protected:
     {
         for (int c = 0; c < b.getNumChannels(); ++c)
             for (int i = 0; i < b.getNumSamples(); ++i)
-                if (! std::isfinite (b.getSample (c, i)))
+                if (!std::isfinite (b.getSample (c, i)))
                     return false;
         return true;
     }
@@ -71,7 +71,13 @@ TEST_F (ProcessorLifecycle, FixedAnswersToTheHost)
 TEST_F (ProcessorLifecycle, BusLayouts)
 {
     using Set = juce::AudioChannelSet;
-    struct Case { Set out; bool withInput; Set in; bool accepted; };
+    struct Case
+    {
+        Set out;
+        bool withInput;
+        Set in;
+        bool accepted;
+    };
     const Case cases[] = {
         { Set::stereo(), false, {}, true },
         { Set::mono(), false, {}, true },

@@ -23,15 +23,15 @@ protected:
     /** A decaying noise burst, written as a 24-bit WAV file. */
     juce::String writeHit (const juce::String& name, uint32_t seed, double decaySeconds)
     {
-        juce::AudioBuffer<float> audio (1, (int) (0.4 * rate));
+        juce::AudioBuffer<float> audio (1, (int)(0.4 * rate));
         uint32_t s = seed;
         for (int i = 0; i < audio.getNumSamples(); ++i)
         {
             s ^= s << 13;
             s ^= s >> 17;
             s ^= s << 5;
-            const float noise = (float) s / 4294967295.0f * 2.0f - 1.0f;
-            audio.setSample (0, i, 0.8f * noise * (float) std::exp (-i / (decaySeconds * rate)));
+            const float noise = (float)s / 4294967295.0f * 2.0f - 1.0f;
+            audio.setSample (0, i, 0.8f * noise * (float)std::exp (-i / (decaySeconds * rate)));
         }
         const auto file = folder.getChildFile (name);
         juce::WavAudioFormat wav;
@@ -97,9 +97,9 @@ TEST_F (ProcessorSamples, AddingReplacesTheKitAndAFailedDropChangesNothing)
 
 TEST_F (ProcessorSamples, AProjectWithUserSamplesReopensWithTheSameSound)
 {
-    processor->addSampleFiles ({ writeHit ("closed hat.wav", 3u, 0.02), writeHit ("open hat.wav", 5u, 0.2),
-                                 writeHit ("snare.wav", 9u, 0.08) },
-                               false, -1, true);
+    processor->addSampleFiles (
+        { writeHit ("closed hat.wav", 3u, 0.02), writeHit ("open hat.wav", 5u, 0.2), writeHit ("snare.wav", 9u, 0.08) },
+        false, -1, true);
     ASSERT_EQ (processor->getPool()->size(), 3);
     processor->saveSlot (2);
     FxOrder order;
@@ -110,7 +110,7 @@ TEST_F (ProcessorSamples, AProjectWithUserSamplesReopensWithTheSameSound)
     processor->getStateInformation (state);
 
     auto reopened = std::make_unique<TickwrenAudioProcessor>();
-    reopened->setStateInformation (state.getData(), (int) state.getSize());
+    reopened->setStateInformation (state.getData(), (int)state.getSize());
     ASSERT_EQ (reopened->getPool()->size(), 3);
     EXPECT_EQ (reopened->getPool()->samples[0]->name, processor->getPool()->samples[0]->name);
     EXPECT_EQ (reopened->getFxOrder(), order);
@@ -120,7 +120,7 @@ TEST_F (ProcessorSamples, AProjectWithUserSamplesReopensWithTheSameSound)
     // original plays once it, too, was reopened: compare two reopened copies
     // and check the original is within 16-bit quantisation of them.
     auto reopenedAgain = std::make_unique<TickwrenAudioProcessor>();
-    reopenedAgain->setStateInformation (state.getData(), (int) state.getSize());
+    reopenedAgain->setStateInformation (state.getData(), (int)state.getSize());
     const auto a = playTwoBars (*reopened);
     const auto b = playTwoBars (*reopenedAgain);
     EXPECT_GT (a.getMagnitude (0, 0, a.getNumSamples()), 0.0f);

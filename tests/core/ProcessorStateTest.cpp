@@ -20,7 +20,7 @@ protected:
 
     void restore (const juce::MemoryBlock& block)
     {
-        processor->setStateInformation (block.getData(), (int) block.getSize());
+        processor->setStateInformation (block.getData(), (int)block.getSize());
     }
 
     float plain (const char* id) { return processor->getParameterTree().getRawParameterValue (id)->load(); }
@@ -42,7 +42,7 @@ protected:
     juce::String savedXml() const
     {
         const auto block = save();
-        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize())->toString();
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize())->toString();
     }
 };
 } // namespace
@@ -53,12 +53,12 @@ TEST_F (ProcessorState, TheBlobIsJucesXmlWrapperAroundTheTickwrenTree)
     ASSERT_GT (block.getSize(), 9u);
     const auto* bytes = static_cast<const unsigned char*> (block.getData());
     EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), 4), "VC2!");
-    const auto length = (juce::uint32) bytes[4] | ((juce::uint32) bytes[5] << 8) | ((juce::uint32) bytes[6] << 16)
-                        | ((juce::uint32) bytes[7] << 24);
+    const auto length = (juce::uint32)bytes[4] | ((juce::uint32)bytes[5] << 8) | ((juce::uint32)bytes[6] << 16) |
+                        ((juce::uint32)bytes[7] << 24);
     EXPECT_EQ (length, block.getSize() - 9);
     EXPECT_EQ (bytes[block.getSize() - 1], 0);
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("Tickwren"));
     EXPECT_EQ (xml->getStringAttribute ("fxOrder"), "grit,smear,delay,reverb,eq,dynamics,width,clipper");
@@ -73,14 +73,14 @@ TEST_F (ProcessorState, SavingTwiceGivesTheSameBytesAndARestoreSavesThemAgain)
     EXPECT_EQ (first, save());
 
     auto other = std::make_unique<TickwrenAudioProcessor>();
-    other->setStateInformation (first.getData(), (int) first.getSize());
+    other->setStateInformation (first.getData(), (int)first.getSize());
     juce::MemoryBlock again;
     other->getStateInformation (again);
     EXPECT_EQ (first, again);
     if (first != again)
     {
-        const auto a = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize())->toString();
-        const auto b = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize())->toString();
+        const auto a = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int)first.getSize())->toString();
+        const auto b = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int)again.getSize())->toString();
         int i = 0;
         while (i < a.length() && a[i] == b[i])
             ++i;
@@ -94,8 +94,8 @@ TEST_F (ProcessorState, BrokenBlobsChangeNothing)
     const auto before = save();
 
     std::vector<juce::MemoryBlock> broken;
-    broken.emplace_back();                                   // empty
-    broken.emplace_back (before.getData(), 8);               // header only
+    broken.emplace_back();                     // empty
+    broken.emplace_back (before.getData(), 8); // header only
     auto wrongMagic = before;
     static_cast<char*> (wrongMagic.getData())[0] = 'X';
     broken.push_back (wrongMagic);
@@ -103,7 +103,7 @@ TEST_F (ProcessorState, BrokenBlobsChangeNothing)
     for (int i = 4; i < 8; ++i)
         static_cast<char*> (zeroLength.getData())[i] = 0;
     broken.push_back (zeroLength);
-    broken.push_back (wrap ("<Other density=\"1\"/>"));     // foreign root
+    broken.push_back (wrap ("<Other density=\"1\"/>")); // foreign root
     juce::MemoryBlock garbage (before.getData(), 8);
     garbage.append ("not xml at all <<<", 18);
     broken.push_back (garbage);
@@ -117,7 +117,11 @@ TEST_F (ProcessorState, BrokenBlobsChangeNothing)
 
 TEST_F (ProcessorState, OlderStatesMigrate)
 {
-    struct Case { const char* params; bool pingPong; };
+    struct Case
+    {
+        const char* params;
+        bool pingPong;
+    };
     const Case cases[] = {
         { "<PARAM id=\"delayMode\" value=\"2\"/>", true },
         { "<PARAM id=\"delayMode\" value=\"1\"/>", false },
@@ -159,7 +163,7 @@ TEST_F (ProcessorState, AParameterMissingFromTheStateKeepsItsValueThroughTheNext
     // Save, restore into a fresh instance: the kept value must travel.
     const auto saved = save();
     auto other = std::make_unique<TickwrenAudioProcessor>();
-    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    other->setStateInformation (saved.getData(), (int)saved.getSize());
     EXPECT_NEAR (other->getParameterTree().getRawParameterValue ("density")->load(), 0.9f, 1e-6);
 }
 
@@ -175,7 +179,7 @@ TEST_F (ProcessorState, PatternSlotsAndSequenceTravelWithTheState)
     const auto saved = save();
 
     auto other = std::make_unique<TickwrenAudioProcessor>();
-    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    other->setStateInformation (saved.getData(), (int)saved.getSize());
     EXPECT_TRUE (Pattern::equals (other->getPattern(), processor->getPattern()));
     EXPECT_TRUE (other->getSlot (4).used);
     EXPECT_EQ (other->getSlot (4).name, "Pattern 5");
@@ -206,9 +210,10 @@ TEST_F (ProcessorState, ACaptureNeedsAllFourStepListsOf32Values)
         if (i < 31)
             short31 << (i > 0 ? " " : "") << "0.5000";
     }
-    const auto withLists = [] (const juce::String& hit, const juce::String& rest) {
-        return "<Tickwren><Capture name=\"loop\" bars=\"2\" bpm=\"96\" hits=\"20\" hit=\"" + hit + "\" accent=\"" + rest
-               + "\" ghost=\"" + rest + "\" open=\"" + rest + "\"/></Tickwren>";
+    const auto withLists = [] (const juce::String& hit, const juce::String& rest)
+    {
+        return "<Tickwren><Capture name=\"loop\" bars=\"2\" bpm=\"96\" hits=\"20\" hit=\"" + hit + "\" accent=\"" +
+               rest + "\" ghost=\"" + rest + "\" open=\"" + rest + "\"/></Tickwren>";
     };
 
     restore (wrap (withLists (full, full)));
@@ -234,7 +239,7 @@ TEST_F (ProcessorState, TheLoadedPresetIsKeptButNotReappliedOnRestore)
     const auto saved = save();
 
     auto other = std::make_unique<TickwrenAudioProcessor>();
-    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    other->setStateInformation (saved.getData(), (int)saved.getSize());
     ASSERT_TRUE (other->getLoadedPreset().has_value());
     EXPECT_EQ (other->getLoadedPreset()->name, presets.back().name);
     EXPECT_NEAR (other->getParameterTree().getRawParameterValue ("density")->load(), 0.123f, 1e-6);

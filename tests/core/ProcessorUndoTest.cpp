@@ -11,7 +11,10 @@ protected:
     std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
 
     /** Lets the processor's 50 ms timer run, as the host's message loop would. */
-    static void runTimer (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+    static void runTimer (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
 };
 } // namespace
 

@@ -16,8 +16,12 @@ float peakOf (const juce::AudioBuffer<float>& b)
 TEST_F (HostedPlugin, ReportsTheLimitersLookAheadAsLatency)
 {
     // The look-ahead is 1.5 ms rounded to samples: 66.15 -> 66, 72 -> 72.
-    struct Case { double rate; int latency; };
-    for (const auto& c : { Case { 44100.0, 66 }, Case { 48000.0, 72 }, Case { 96000.0, 144 } })
+    struct Case
+    {
+        double rate;
+        int latency;
+    };
+    for (const auto& c : { Case{ 44100.0, 66 }, Case{ 48000.0, 72 }, Case{ 96000.0, 144 } })
     {
         host.prepare (c.rate, 512);
         TestHost::pumpMessages (100);

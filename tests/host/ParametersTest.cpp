@@ -4,7 +4,10 @@
 
 namespace
 {
-juce::String nameOf (juce::AudioProcessorParameter* p) { return p->getName (1024); }
+juce::String nameOf (juce::AudioProcessorParameter* p)
+{
+    return p->getName (1024);
+}
 } // namespace
 
 TEST_F (HostedPlugin, ShowsAllParametersAndTheWrappersBypassLast)
@@ -16,7 +19,13 @@ TEST_F (HostedPlugin, ShowsAllParametersAndTheWrappersBypassLast)
 
 TEST_F (HostedPlugin, ParametersKeepTheirPositionsNamesAndDefaultTexts)
 {
-    struct Case { int index; const char* id; const char* name; const char* defaultText; };
+    struct Case
+    {
+        int index;
+        const char* id;
+        const char* name;
+        const char* defaultText;
+    };
     // The expected texts follow the value-text rules, worked out by hand:
     // note 57 is A2 (57 / 12 - 2) at 440 * 2^((57 - 69) / 12) = 220 Hz.
     const Case cases[] = {
@@ -50,17 +59,19 @@ TEST_F (HostedPlugin, ParametersKeepTheirPositionsNamesAndDefaultTexts)
 
 TEST_F (HostedPlugin, ValueTextsAtTheEndsOfTheirRanges)
 {
-    struct Case { const char* id; float normalised; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float normalised;
+        const char* text;
+    };
     const Case cases[] = {
-        { "choke", 1.0f, "cut" },          { "choke", 0.0f, "ring" },
-        { "loopEnd", 1.0f, "end" },        { "loopStart", 0.0f, "1.1.1" },
-        { "output", 0.0f, "-inf" },        { "output", 1.0f, "6.0 dB" },
-        { "swing", 0.0f, "straight" },     { "swing", 1.0f, "75.0 %" },
-        { "snare", 0.0f, "off" },          { "snare", 1.0f, "ghosts 100 %" },
-        { "verbLowCut", 0.0f, "off" },     { "verbHighCut", 1.0f, "off" },
-        { "opens", 0.0f, "closed only" },  { "opens", 1.0f, "200 %" },
-        { "bite", 0.0f, "100 % soft" },    { "bite", 1.0f, "100 % hard" },
-        { "rateNote", 0.0f, "C0  32.7 Hz" }, { "rateNote", 1.0f, "C6  2093 Hz" },
+        { "choke", 1.0f, "cut" },          { "choke", 0.0f, "ring" },           { "loopEnd", 1.0f, "end" },
+        { "loopStart", 0.0f, "1.1.1" },    { "output", 0.0f, "-inf" },          { "output", 1.0f, "6.0 dB" },
+        { "swing", 0.0f, "straight" },     { "swing", 1.0f, "75.0 %" },         { "snare", 0.0f, "off" },
+        { "snare", 1.0f, "ghosts 100 %" }, { "verbLowCut", 0.0f, "off" },       { "verbHighCut", 1.0f, "off" },
+        { "opens", 0.0f, "closed only" },  { "opens", 1.0f, "200 %" },          { "bite", 0.0f, "100 % soft" },
+        { "bite", 1.0f, "100 % hard" },    { "rateNote", 0.0f, "C0  32.7 Hz" }, { "rateNote", 1.0f, "C6  2093 Hz" },
         { "pedal", 0.0f, "off" },          { "capture", 0.0f, "style" },
     };
     for (const auto& c : cases)
@@ -75,7 +86,7 @@ TEST_F (HostedPlugin, TypedNoteNamesSelectTheirNotes)
 {
     auto* p = host.findParameter ("rateNote");
     ASSERT_NE (p, nullptr);
-    const auto noteAt = [] (float normalised) { return 24 + (int) std::lround (normalised * 72.0f); };
+    const auto noteAt = [] (float normalised) { return 24 + (int)std::lround (normalised * 72.0f); };
     EXPECT_EQ (noteAt (p->getValueForText ("a1")), 45);
     EXPECT_EQ (noteAt (p->getValueForText ("60")), 60);
     EXPECT_EQ (noteAt (p->getValueForText ("10")), 24);

@@ -58,7 +58,7 @@ TEST_F (HostedPlugin, PlayingHostGivesHatsOnTheSixteenthGrid)
         // or is one of its ratchet strokes inside the step.
         if (e.note == 44)
         {
-            const double steps = (double) e.samplePosition / samplesPerStep;
+            const double steps = (double)e.samplePosition / samplesPerStep;
             EXPECT_NEAR (steps, std::round (steps), 1e-9) << "pedal at " << e.samplePosition;
         }
     }
@@ -69,7 +69,8 @@ TEST_F (HostedPlugin, TheSamePatternPlaysTheSameNotesForAnyBlockSize)
     // One instance's state in several hosts: the notes must not depend on the
     // host's block size.
     std::vector<NoteEvent> reference;
-    const auto state = [&] {
+    const auto state = [&]
+    {
         host.prepare (rate, 512);
         return host.getState();
     }();
@@ -211,7 +212,7 @@ TEST_F (HostedPlugin, TheSameNotesPlayAtEverySampleRate)
         TestHost instance;
         ASSERT_TRUE (instance.load().isEmpty());
         instance.setState (state);
-        instance.prepare ((double) r, 512);
+        instance.prepare ((double)r, 512);
         instance.transport.playing = true;
         const auto out = instance.render (4 * r, 512); // two bars at 120 BPM
         EXPECT_GT (peakOf (out), 0.0f) << r;
@@ -228,8 +229,8 @@ TEST_F (HostedPlugin, TheSameNotesPlayAtEverySampleRate)
         {
             EXPECT_EQ (events[i].note, reference[i].note);
             EXPECT_EQ (events[i].velocity, reference[i].velocity);
-            const double seconds = (double) events[i].samplePosition / r;
-            const double expected = (double) reference[i].samplePosition / 48000.0;
+            const double seconds = (double)events[i].samplePosition / r;
+            const double expected = (double)reference[i].samplePosition / 48000.0;
             EXPECT_NEAR (seconds, expected, 1.5 / r) << "event " << i << " at " << r;
         }
     }

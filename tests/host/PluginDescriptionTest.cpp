@@ -29,7 +29,11 @@ TEST_F (HostedPlugin, AcceptsMonoAndStereoOutputOnly)
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (p.getMainBusNumOutputChannels(), 2);
 
-    struct Case { juce::AudioChannelSet set; bool accepted; };
+    struct Case
+    {
+        juce::AudioChannelSet set;
+        bool accepted;
+    };
     const Case cases[] = {
         { juce::AudioChannelSet::stereo(), true },
         { juce::AudioChannelSet::mono(), true },

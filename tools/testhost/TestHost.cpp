@@ -6,21 +6,23 @@ class TestHost::PlayHead : public juce::AudioPlayHead
 {
 public:
     explicit PlayHead (const Transport& t, const double& rate, const juce::int64& rendered)
-        : transport (t), sampleRate (rate), samplesRendered (rendered) {}
+        : transport (t), sampleRate (rate), samplesRendered (rendered)
+    {
+    }
 
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
         if (transport.hasTempo)
             info.setBpm (transport.bpm);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature{ 4, 4 });
         info.setIsPlaying (transport.playing);
         info.setPpqPosition (transport.ppq);
         info.setTimeInSamples (samplesRendered);
-        info.setTimeInSeconds ((double) samplesRendered / sampleRate);
+        info.setTimeInSeconds ((double)samplesRendered / sampleRate);
         info.setIsLooping (transport.looping);
         if (transport.looping)
-            info.setLoopPoints (juce::AudioPlayHead::LoopPoints { transport.loopStart, transport.loopEnd });
+            info.setLoopPoints (juce::AudioPlayHead::LoopPoints{ transport.loopStart, transport.loopEnd });
         return info;
     }
 
@@ -70,9 +72,9 @@ void TestHost::prepare (double rate, int blockSize, int outputChannels)
     channels = outputChannels;
 
     auto layout = instance->getBusesLayout();
-    if (! layout.outputBuses.isEmpty())
-        layout.outputBuses.getReference (0) = outputChannels == 1 ? juce::AudioChannelSet::mono()
-                                                                 : juce::AudioChannelSet::stereo();
+    if (!layout.outputBuses.isEmpty())
+        layout.outputBuses.getReference (0) =
+            outputChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     instance->setBusesLayout (layout);
     instance->prepareToPlay (rate, blockSize);
 }
@@ -104,7 +106,8 @@ juce::AudioBuffer<float> TestHost::render (int numSamples, int blockSize, const 
 {
     juce::AudioBuffer<float> out (channels, numSamples);
     out.clear();
-    juce::AudioBuffer<float> block (juce::jmax (channels, instance->getTotalNumOutputChannels()), juce::jmax (1, blockSize));
+    juce::AudioBuffer<float> block (juce::jmax (channels, instance->getTotalNumOutputChannels()),
+                                    juce::jmax (1, blockSize));
 
     for (int done = 0; done < numSamples;)
     {
@@ -117,9 +120,9 @@ juce::AudioBuffer<float> TestHost::render (int numSamples, int blockSize, const 
         {
             const auto offset = e.samplePosition - samplesRendered;
             if (offset >= 0 && offset < n)
-                midi.addEvent (e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, (juce::uint8) e.velocity)
+                midi.addEvent (e.velocity > 0 ? juce::MidiMessage::noteOn (1, e.note, (juce::uint8)e.velocity)
                                               : juce::MidiMessage::noteOff (1, e.note),
-                               (int) offset);
+                               (int)offset);
         }
 
         processBlock (block, midi);
@@ -134,7 +137,7 @@ juce::String TestHost::vst3IdFor (const juce::String& id)
 {
     // JUCE's VST3 client publishes each parameter under the 31-bit hash of its
     // string id; the hosting side shows that number as the parameter's id.
-    const auto hash = (juce::uint32) id.hashCode() & 0x7fffffffu;
+    const auto hash = (juce::uint32)id.hashCode() & 0x7fffffffu;
     return juce::String (hash);
 }
 
@@ -168,7 +171,7 @@ juce::MemoryBlock TestHost::getState()
 juce::MemoryBlock TestHost::componentState (const juce::MemoryBlock& hostState)
 {
     juce::MemoryBlock component;
-    if (auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+    if (auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int)hostState.getSize()))
         if (auto* part = wrapper->getChildByName ("IComponent"))
             component.fromBase64Encoding (part->getAllSubText());
     return component;
@@ -177,12 +180,12 @@ juce::MemoryBlock TestHost::componentState (const juce::MemoryBlock& hostState)
 std::unique_ptr<juce::XmlElement> TestHost::getPluginStateXml()
 {
     const auto component = componentState (getState());
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int)component.getSize());
 }
 
 void TestHost::setState (const juce::MemoryBlock& state)
 {
-    instance->setStateInformation (state.getData(), (int) state.getSize());
+    instance->setStateInformation (state.getData(), (int)state.getSize());
 }
 
 void TestHost::pumpMessages (int milliseconds)

@@ -49,14 +49,13 @@ public:
 
     /** Renders `numSamples` in blocks of `blockSize`, advancing the transport;
         MIDI input is placed at absolute sample positions. Returns the output. */
-    juce::AudioBuffer<float> render (int numSamples, int blockSize,
-                                     const std::vector<NoteEvent>& midiIn = {});
+    juce::AudioBuffer<float> render (int numSamples, int blockSize, const std::vector<NoteEvent>& midiIn = {});
 
     /** One block with the current transport (advanced afterwards). */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
     Transport transport;
-    std::vector<NoteEvent> midiOut;       // everything the plug-in sent since the last clear
+    std::vector<NoteEvent> midiOut; // everything the plug-in sent since the last clear
     juce::int64 samplesRendered = 0;
 
     /** The id under which a host sees the parameter with string id `id`. */
