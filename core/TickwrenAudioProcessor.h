@@ -38,6 +38,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,6 +92,30 @@ public:
     /** The generator's decision for each of the 32 steps under the current
         parameters, without fills (the step grid's view). */
     void getStepEvents (StepEvent (&events)[Pattern::numSteps]) const;
+    /** The same with the fill zone applied as the player plays the current
+        fill, and which steps lie in the zone. */
+    void getStepEventsWithFill (StepEvent (&events)[Pattern::numSteps], bool (&inFill)[Pattern::numSteps]) const;
+    /** The snare level of a step as the player would play it (0: none); with
+        fills while a fill is active, the fill's snares and their hit count. */
+    float getSnareLevelAtStep (int step, bool withFills, int* hits) const;
+
+    // hand edits of the current pattern (message thread)
+    void clearDrawing();
+    void setDrawnStep (int step, float level, bool open);
+    float getDrawnLevel (int step) const;
+    bool getDrawnOpen (int step) const;
+    void setRatchets (int step, int count, bool pushHistory);
+    void clearRatchets();
+    void randomizeRatchets();
+    void setSnarePicks (const int* steps, int count, int pick, bool pushHistory);
+    void clearSnarePicks();
+    void setGlitchPicks (const int* steps, int count, int kind, bool pushHistory);
+    bool hasLockedGlitches() const;
+    void lockAllGlitches();
+    void unlockAllGlitches();
+    void clearPickedGlitches();
+    bool getLockSamples() const;
+    void setLockSamples (bool lock);
 
     // ---- roll history, memory slots, sequence (message thread) -----------------------
     void pushPatternHistory (const Pattern& pattern);
@@ -184,6 +209,8 @@ public:
     void setVerticalDrag (bool on);
     void setEditorScale (float scale);
     float getEditorScale() const noexcept { return editorScale; }
+    /** The user interface's settings file (shared by every instance). */
+    juce::PropertiesFile* getUiSettings() const noexcept { return uiSettings.get(); }
 
     /** Reports the latency again when the limiter or the smoother's resonance
         stage was switched. Message thread. */
@@ -237,6 +264,8 @@ private:
     bool mapParametersChanged() const noexcept;
     void refreshProcessedAudio();
     SampleInputs messageSideSampleInputs() const noexcept;
+    GeneratorSettings messageSideSettings() const;
+    bool editPattern (const std::function<bool (Pattern&)>& edit, bool pushHistory);
     bool emptyPoolAllowed() const noexcept;
     bool applyPoolEdit (tw::core::PoolEdit edit, bool byUser);
     void applySettingsEdit (std::optional<std::vector<SampleSettings>> edited);
