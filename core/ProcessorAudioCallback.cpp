@@ -69,7 +69,8 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         recallValuesActive = false;
     const PatternValues values = recallValuesActive ? recallValues : parameterTable.readPatternValues();
 
-    sampleMapCell.takeIfChanged (audioSampleMap);
+    sampleMapCell.takeIfChanged();
+    const SampleMap& audioSampleMap = sampleMapCell.getAudioCopy();
     const bool mapUsable = audioSampleMap.pool == pool && pool != nullptr && audioSampleMap.count == poolSize;
 
     SampleInputs inputs;
@@ -104,7 +105,8 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         snareSource = source;
     }
 
-    captureCell.takeIfChanged (audioCapture);
+    captureCell.takeIfChanged();
+    const CaptureSteps& audioCapture = captureCell.getAudioCopy();
     blockSettings.capture = audioCapture.valid ? &audioCapture : nullptr;
 
     startRequestedPreview (pool, mapUsable);
@@ -403,7 +405,7 @@ void TickwrenAudioProcessor::startRequestedPreview (const SamplePool* pool, bool
     start.event.sample = index;
     if (mapUsable)
     {
-        const auto& play = audioSampleMap.plays[index];
+        const auto& play = sampleMapCell.getAudioCopy().plays[index];
         start.startFrame = play.start;
         start.gain = play.gain;
         start.pitchRatio = play.pitchRatio;

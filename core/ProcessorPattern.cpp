@@ -48,12 +48,19 @@ void TickwrenAudioProcessor::publishCapture()
     captureCell.write (capture.steps());
 }
 
+/** The generator's settings as the step views see them: the current
+    parameters, the message side's sample picks and the capture. */
+GeneratorSettings TickwrenAudioProcessor::messageSideSettings() const
+{
+    auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
+    settings.capture = capture.valid ? &capture.steps() : nullptr;
+    return settings;
+}
+
 void TickwrenAudioProcessor::getStepEvents (StepEvent (&events)[Pattern::numSteps]) const
 {
     const auto pattern = patternCell.read();
-    auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
-    settings.capture = capture.valid ? &capture.steps() : nullptr;
-    tw::core::getStepEvents (pattern, settings, events);
+    tw::core::getStepEvents (pattern, messageSideSettings(), events);
 }
 
 juce::String TickwrenAudioProcessor::loadCaptureLoop (const juce::File& file)

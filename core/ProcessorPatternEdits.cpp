@@ -141,13 +141,6 @@ void TickwrenAudioProcessor::setLockSamples (bool lock)
     pushPatternHistory (pattern);
 }
 
-GeneratorSettings TickwrenAudioProcessor::messageSideSettings() const
-{
-    auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
-    settings.capture = capture.valid ? &capture.steps() : nullptr;
-    return settings;
-}
-
 void TickwrenAudioProcessor::getStepEventsWithFill (StepEvent (&events)[Pattern::numSteps],
                                                     bool (&inFill)[Pattern::numSteps]) const
 {

@@ -161,9 +161,8 @@ PatternValues TickwrenAudioProcessor::getDefaultPatternValues() const
 juce::File TickwrenAudioProcessor::writeDraggedMidiFile()
 {
     const auto pattern = getPattern();
-    auto settings = parameterTable.readGeneratorSettings (messageSideSampleInputs());
-    settings.capture = capture.valid ? &capture.steps() : nullptr;
-    return tw::core::writeDragMidiFile (pattern, settings, status.hostBpm.load(), tw::core::getDataFolder());
+    return tw::core::writeDragMidiFile (pattern, messageSideSettings(), status.hostBpm.load(),
+                                        tw::core::getDataFolder());
 }
 
 namespace tw::core

@@ -299,7 +299,6 @@ private:
     uint32_t processingPendingSince = 0;
     bool processingPending = false;
     int pedalSample = -1;
-    SampleMap audioSampleMap;
     VoiceBank previewBank;
 
     std::atomic<bool> shuttingDown{ false };
@@ -338,7 +337,6 @@ private:
     std::optional<tw::presets::Preset> loadedPreset;
     Capture capture;
     tw::core::HandoverCell<CaptureSteps> captureCell;
-    CaptureSteps audioCapture;
 
     PatternPlayer player;
     tw::core::EffectChain effects;

@@ -9,7 +9,6 @@ void OutputLimiter::prepare (double sampleRate)
     lookahead = std::max (1, (int)std::lround (rate * 0.0015));
     delayLeft.assign ((size_t)lookahead, 0.0f);
     delayRight.assign ((size_t)lookahead, 0.0f);
-    window.assign ((size_t)lookahead + 1, 1.0f);
     average.assign ((size_t)lookahead, 1.0f);
     minimumGains.assign ((size_t)lookahead + 1, 1.0f);
     minimumTimes.assign ((size_t)lookahead + 1, 0u);
@@ -21,7 +20,6 @@ void OutputLimiter::reset() noexcept
 {
     std::fill (delayLeft.begin(), delayLeft.end(), 0.0f);
     std::fill (delayRight.begin(), delayRight.end(), 0.0f);
-    std::fill (window.begin(), window.end(), 1.0f);
     std::fill (average.begin(), average.end(), 1.0f);
     // An empty queue stands for a window of 1s: every needed gain is at most 1.
     minimumFront = minimumSize = 0;
@@ -36,14 +34,13 @@ void OutputLimiter::reset() noexcept
 void OutputLimiter::process (float* left, float* right, int numSamples, float ceilingDb) noexcept
 {
     const int d = lookahead;
-    if (numSamples <= 0 || left == nullptr || (int)delayLeft.size() != d || (int)window.size() != d + 1 ||
+    if (numSamples <= 0 || left == nullptr || (int)delayLeft.size() != d ||
         (int)minimumGains.size() != d + 1 || (int)minimumTimes.size() != d + 1)
         return;
 
     const bool stereo = right != nullptr && right != left;
     const float ceiling = (float)std::pow (10.0, std::min (ceilingDb, 0.0f) / 20.0);
     const int countWrap = d * (d + 1);
-    int k = count % (d + 1);
     float lowest = 1.0f;
 
     for (int n = 0; n < numSamples; ++n)
@@ -53,7 +50,6 @@ void OutputLimiter::process (float* left, float* right, int numSamples, float ce
 
         const float peak = std::max (std::abs (x), std::abs (y));
         const float needed = peak > ceiling ? ceiling / peak : 1.0f;
-        window[(size_t)k] = needed;
 
         // The minimum over the last d + 1 needed gains: drop queued gains that
         // the new one undercuts or equals, then the one that left the window.
@@ -110,8 +106,6 @@ void OutputLimiter::process (float* left, float* right, int numSamples, float ce
 
         if (++count >= countWrap)
             count = 0;
-        if (++k > d)
-            k = 0;
     }
 
     meterDb = lowest > 1e-9f ? 20.0f * std::log10 (lowest) : -180.0f;

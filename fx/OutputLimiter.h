@@ -26,10 +26,9 @@ struct OutputLimiter
 
     int lookahead = 1;
     std::vector<float> delayLeft, delayRight;
-    std::vector<float> window;  // needed gains of the last d + 1 samples
     std::vector<float> average; // last d released gains
 
-    // The minimum of `window`, kept as a queue of the gains that can still
+    // The minimum of the needed gains of the last d + 1 samples, kept as a queue of the gains that can still
     // become the minimum (ascending, oldest first) with the sample clock at
     // which each arrived, so each sample costs O(1) instead of a scan.
     std::vector<float> minimumGains;

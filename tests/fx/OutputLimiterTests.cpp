@@ -20,7 +20,7 @@ TEST (OutputLimiter, LookaheadIsOnePointFiveMilliseconds)
         limiter.prepare (c.rate);
         EXPECT_EQ (limiter.getLookahead(), c.d) << c.rate;
         EXPECT_EQ (limiter.delayLeft.size(), (size_t)c.d);
-        EXPECT_EQ (limiter.window.size(), (size_t)c.d + 1);
+        EXPECT_EQ (limiter.minimumGains.size(), (size_t)c.d + 1);
     }
 }
 
