@@ -11,7 +11,7 @@ build="${SKITTERLY_BUILD_DIR:-$root/build/release}"
 packages="cmake ninja-build g++ pkg-config juce-modules-source libflac-dev libvorbis-dev libogg-dev \
 libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libasound2-dev \
 libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev \
-libgtest-dev libbenchmark-dev ccache clang libclang-rt-14-dev"
+libgtest-dev libbenchmark-dev ccache clang libclang-rt-14-dev fonts-inter xvfb xauth"
 
 missing=""
 for p in $packages; do

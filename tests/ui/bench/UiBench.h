@@ -1,0 +1,129 @@
+#pragma once
+
+// The editor test bench: a real processor, components rendered with JUCE's
+// software renderer, and mouse and key input delivered through JUCE's own
+// event types. Tests under tests/ui/ need no display; tests under
+// tests/ui-window/ run under a virtual X server and can use real windows
+// (WindowBench), where events take JUCE's whole path through the window's peer.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TickwrenAudioProcessor;
+
+namespace tw::test
+{
+/** Runs the message loop for a while so posted results (callAsync, async menus
+    and dialogs, timers) arrive. */
+void pump (int milliseconds = 50);
+
+/** Renders a component (and its children) at the given scale, as the editor's
+    scaled view would draw it. */
+juce::Image snapshot (juce::Component& component, float scale = 1.0f);
+
+/** The pixel at a design coordinate of a snapshot made at `scale`. */
+juce::Colour pixelAt (const juce::Image& image, float designX, float designY, float scale = 1.0f);
+
+/** True when every channel (alpha included) differs by at most `tolerance`. */
+bool coloursNear (juce::Colour a, juce::Colour b, int tolerance = 4);
+
+/** gtest-friendly comparison that prints both colours. */
+::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 4);
+
+/** Delivers mouse input to one component the way JUCE does: MouseEvents made on
+    the desktop's main mouse source, positions in the component's coordinates.
+    Handlers are called on the component directly (no window needed), so mouse
+    listeners registered on parents are not notified: test those in
+    tests/ui-window with WindowBench. */
+class MouseDriver
+{
+public:
+    explicit MouseDriver (juce::Component& target) : component (target) {}
+
+    void move (juce::Point<float> p, juce::ModifierKeys mods = {});
+    void press (juce::Point<float> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    void drag (juce::Point<float> p);
+    void release (juce::Point<float> p);
+    void click (juce::Point<float> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    void doubleClick (juce::Point<float> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    void wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods = {});
+    /** Press, drag in `steps` moves to `to`, release. */
+    void dragFromTo (juce::Point<float> from, juce::Point<float> to, int steps = 8,
+                     juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+
+private:
+    juce::MouseEvent makeEvent (juce::Point<float> p, juce::ModifierKeys mods, int clicks, bool dragged) const;
+
+    juce::Component& component;
+    juce::Point<float> downPosition;
+    juce::Time downTime;
+    juce::ModifierKeys buttons;
+    int clickCount = 1;
+    bool moved = false;
+};
+
+/** A component shown in a real top-level window (needs a display: use it only
+    in tests/ui-window). Input goes through the window's peer, so JUCE routes it
+    exactly as it routes the user's: hit testing, mouse listeners, focus and
+    key dispatch. */
+class WindowBench
+{
+public:
+    /** Shows `content` (not owned) in a window of its own size. */
+    explicit WindowBench (juce::Component& content);
+    ~WindowBench();
+
+    juce::ComponentPeer& peer();
+
+    /** Mouse input at a position in the content's coordinates. */
+    void mouseMove (juce::Point<float> p, juce::ModifierKeys mods = {});
+    void mouseDown (juce::Point<float> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    void mouseDrag (juce::Point<float> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    void mouseUp (juce::Point<float> p, juce::ModifierKeys mods = {});
+    void wheel (juce::Point<float> p, float deltaY);
+    /** A key press sent to the focused component, as the window receives it. */
+    bool key (const juce::KeyPress& key);
+
+private:
+    juce::Point<float> toPeer (juce::Point<float> p) const;
+    void send (juce::Point<float> p, juce::ModifierKeys mods);
+
+    juce::Component& content;
+    std::unique_ptr<juce::Component> window;
+    juce::int64 time = 1000;
+};
+
+/** A fresh processor with a prepared audio side, for tests that need one. */
+std::unique_ptr<TickwrenAudioProcessor> makeProcessor (double sampleRate = 48000.0, int blockSize = 512);
+
+/** Renders `blocks` blocks of silence through the processor (stopped transport). */
+void renderBlocks (TickwrenAudioProcessor& processor, int blocks, int blockSize = 512);
+
+/** Records every gesture and value change of the processor's parameters, in order:
+    "begin <id>", "set <id>", "end <id>". */
+class GestureRecorder : private juce::AudioProcessorListener
+{
+public:
+    explicit GestureRecorder (juce::AudioProcessor& processor);
+    ~GestureRecorder() override;
+
+    juce::StringArray events;
+    /** The events for one parameter id. */
+    juce::StringArray eventsFor (const juce::String& id) const;
+    /** True when every begin has its end (in order) for each parameter. */
+    bool gesturesPaired() const;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    juce::String idOf (int index) const;
+
+    juce::AudioProcessor& processor;
+};
+} // namespace tw::test
