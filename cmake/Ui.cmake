@@ -24,7 +24,8 @@ set_target_properties(skitterly_ui PROPERTIES CXX_VISIBILITY_PRESET hidden VISIB
 
 # The snapshot tool: renders the editor (and its pages) of a processor in a
 # given state at a given scale to PNG, without a display.
-add_executable(skitterly_snapshot ${CMAKE_SOURCE_DIR}/tools/snapshot/SnapshotMain.cpp)
+file(GLOB snapshot_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/snapshot/*.cpp)
+add_executable(skitterly_snapshot ${snapshot_sources})
 target_link_libraries(skitterly_snapshot PRIVATE skitterly_ui)
 
 if(SKITTERLY_BUILD_TESTS)

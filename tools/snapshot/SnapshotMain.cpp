@@ -1,13 +1,48 @@
 // Renders the editor of a processor to PNG with JUCE's software renderer, no
 // display needed:
-//   skitterly_snapshot --out main.png [--scale 1.25] [--state project.bin]
+//   skitterly_snapshot --out main.png [--scale 1.25] [--state project.bin] [--page name]
 // --state restores a host state blob (as a host saved it) before the editor
-// opens, so a picture can show any project.
+// opens, so a picture can show any project; --page opens one of the pages
+// registered in this folder (SnapshotPages.h).
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/TickwrenAudioProcessorEditor.h"
+#include "tools/snapshot/SnapshotPages.h"
+
+#include <map>
 
 #include <iostream>
+
+namespace tw::snapshot
+{
+namespace
+{
+std::map<juce::String, PageOpener>& registry()
+{
+    static std::map<juce::String, PageOpener> pages;
+    return pages;
+}
+} // namespace
+
+PageRegistration::PageRegistration (const char* name, PageOpener opener)
+{
+    registry()[name] = std::move (opener);
+}
+
+PageOpener findPage (const juce::String& name)
+{
+    auto found = registry().find (name);
+    return found != registry().end() ? found->second : PageOpener {};
+}
+
+juce::StringArray pageNames()
+{
+    juce::StringArray names;
+    for (auto& [name, opener] : registry())
+        names.add (name);
+    return names;
+}
+} // namespace tw::snapshot
 
 namespace
 {
@@ -39,6 +74,16 @@ int run (const juce::StringArray& args)
     }
 
     auto editor = std::make_unique<TickwrenAudioProcessorEditor> (processor);
+    const auto page = argument (args, "--page");
+    if (page.isNotEmpty())
+    {
+        auto opener = tw::snapshot::findPage (page);
+        if (! opener || ! opener (*editor, processor))
+        {
+            std::cerr << "no page \"" << page << "\"; pages: " << tw::snapshot::pageNames().joinIntoString (", ") << "\n";
+            return 1;
+        }
+    }
     // Let the editor's timers pick up the processor's status once.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
 
