@@ -167,14 +167,17 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     {
         const int flags = effects.processSmoother (blockLeft, blockRight, frames, parameterTable);
         const bool resonance = (flags & 4) != 0;
-        if (resonance && (lastSmootherFlags & 4) == 0)
+        const bool separateTurnedOn = snaresSeparate && !lastSnaresSeparate;
+        if ((resonance && (lastSmootherFlags & 4) == 0) || separateTurnedOn)
         {
-            // The delay lines hold snares from the last time the stage ran.
+            // The delay lines hold snares from the last time they passed them:
+            // before the stage last stopped, or before the snares joined the mix.
             for (auto& d : snareDelay)
                 std::fill (d.begin(), d.end(), 0.0f);
             snareDelayPos = 0;
         }
         lastSmootherFlags = flags;
+        lastSnaresSeparate = snaresSeparate;
 
         if (snaresSeparate)
             mixSeparateSnares (blockLeft, blockRight, frames, resonance);
@@ -237,7 +240,8 @@ BlockPosition TickwrenAudioProcessor::readHostPosition (int frames) noexcept
         internalTransportRunning = internalTransportActive = true;
         position.playing = true;
         position.ppq = gate.internalBeat;
-        gate.internalBeat += frames * position.bpm / (position.sampleRate * 60.0);
+        // The clock moves on in renderPattern: the gate's segments read and
+        // advance the same beat, so advancing it here as well would run twice.
         return position;
     }
 
@@ -254,6 +258,8 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
     {
         gate.gateOpen = false;
         renderSegment (position, 0, frames);
+        if (internalTransportActive)
+            gate.internalBeat += frames * beatsPerSample;
         status.gateOpenStatus.store (false);
         return;
     }
@@ -276,9 +282,7 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
             segment.playing = true;
             if (sync)
             {
-                segment.ppq = position.ppq + start * beatsPerSample;
-                if (position.looping && position.loopEnd > position.loopStart && segment.ppq >= position.loopEnd)
-                    segment.ppq -= position.loopEnd - position.loopStart;
+                segment.ppq = beatInBlock (position, start);
             }
             else
             {
@@ -313,7 +317,23 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
         start = end;
     }
 
+    // Events past the block's capacity were dropped (a panic sends a note-off
+    // for every note number); the held notes still say what the gate is now.
+    const bool held = gate.heldNoteCount > 0;
+    if (held && !gate.gateOpen)
+        gate.internalBeat = 0.0;
+    gate.gateOpen = held;
+
     status.gateOpenStatus.store (gate.gateOpen);
+}
+
+double TickwrenAudioProcessor::beatInBlock (const BlockPosition& position, int frame) const noexcept
+{
+    // A host loop may end inside the block; frames past its end play from its start.
+    double ppq = position.ppq + frame * beatsPerSample;
+    if (position.looping && position.loopEnd > position.loopStart && ppq >= position.loopEnd)
+        ppq -= position.loopEnd - position.loopStart;
+    return ppq;
 }
 
 void TickwrenAudioProcessor::renderSegment (const BlockPosition& position, int firstFrame, int numFrames) noexcept
@@ -347,7 +367,7 @@ void TickwrenAudioProcessor::renderSegment (const BlockPosition& position, int f
         std::fill_n (right, n, 0.0f);
 
         auto chunk = position;
-        chunk.ppq = position.ppq + done * beatsPerSample;
+        chunk.ppq = beatInBlock (position, done);
         chunk.numSamples = n;
         const int added = player.renderBlock (chunk, blockSettings, left, right, midiOut.data() + midiOutCount,
                                               tw::core::maxMidiEventsPerBlock - midiOutCount, changed, blockControls);

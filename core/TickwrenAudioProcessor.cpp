@@ -168,6 +168,7 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
     slotBankCell.resetSeenVersion();
     recallValuesActive = false;
     lastSmootherFlags = 0;
+    lastSnaresSeparate = false;
 
     player.mutateState = tw::core::initialRandomState (wallClockMilliseconds() | 1u, 0);
 

@@ -250,6 +250,7 @@ private:
     void addGateEvent (int note, bool noteOn, int frame, int slot) noexcept;
     bool isSlotUsedOnAudioSide (int slot) const noexcept;
     BlockPosition readHostPosition (int frames) noexcept;
+    double beatInBlock (const BlockPosition& position, int frame) const noexcept;
     void renderSegment (const BlockPosition& position, int firstFrame, int numFrames) noexcept;
     void renderPattern (const BlockPosition& position, int frames) noexcept;
     void mixSeparateSnares (float* left, float* right, int frames, bool delayed) noexcept;
@@ -345,6 +346,7 @@ private:
     std::vector<float> snareDelay[2];
     int snareDelayPos = 0;
     bool snaresSeparate = false;
+    bool lastSnaresSeparate = false;
     int lastSmootherFlags = 0;
     tw::core::FallbackSnare fallbackSnare;
     const SampleView* snareSource = nullptr;

@@ -1,0 +1,148 @@
+#include "core/TickwrenAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr double bpm = 120.0;
+
+/** A host transport that loops like a host does: past the loop end it goes
+    on from the loop start. */
+struct LoopingHead : juce::AudioPlayHead
+{
+    bool playing = true;
+    double ppq = 0.0;
+    bool looping = false;
+    double loopStart = 0.0, loopEnd = 0.0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setIsPlaying (playing);
+        info.setPpqPosition (ppq);
+        info.setIsLooping (looping);
+        if (looping)
+            info.setLoopPoints (LoopPoints{ loopStart, loopEnd });
+        return info;
+    }
+
+    void advance (int frames)
+    {
+        if (!playing)
+            return;
+        ppq += frames * bpm / (60.0 * rate);
+        if (looping && ppq >= loopEnd)
+            ppq -= loopEnd - loopStart;
+    }
+};
+
+struct Note
+{
+    long long frame;
+    int note, velocity;
+    bool operator== (const Note& o) const { return frame == o.frame && note == o.note && velocity == o.velocity; }
+};
+
+void setPlain (TickwrenAudioProcessor& p, const char* id, float value)
+{
+    auto* parameter = p.getParameterTree().getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+/** Renders `total` frames in blocks of `block` frames into `channels`
+    channels; returns every note the processor sent, at absolute frames. */
+std::vector<Note> renderNotes (TickwrenAudioProcessor& p, LoopingHead& head, int channels, int block, int total)
+{
+    std::vector<Note> notes;
+    juce::AudioBuffer<float> buffer (channels, block);
+    juce::MidiBuffer midi;
+    for (int done = 0; done < total; done += block)
+    {
+        buffer.clear();
+        midi.clear();
+        p.processBlock (buffer, midi);
+        for (const auto meta : midi)
+        {
+            const auto m = meta.getMessage();
+            if (m.isNoteOnOrOff())
+                notes.push_back ({ done + meta.samplePosition, m.getNoteNumber(), m.isNoteOn() ? m.getVelocity() : 0 });
+        }
+        head.advance (block);
+    }
+    return notes;
+}
+} // namespace
+
+TEST (ProcessorTransport, MonoAndStereoPlayTheSameNotesAcrossAHostLoop)
+{
+    // A 0..4-beat loop (96000 frames) whose end falls inside a block of each
+    // size; a mono output renders in smaller chunks than the block, so the
+    // wrap lands inside one of those chunks too.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    for (int block : { 1536, 1000, 700 })
+    {
+        std::vector<Note> played[2];
+        Pattern pattern;
+        for (int channels : { 2, 1 })
+        {
+            TickwrenAudioProcessor p;
+            if (channels == 2)
+                pattern = p.getPattern();
+            else
+                p.setPattern (pattern);
+            LoopingHead head;
+            head.looping = true;
+            head.loopEnd = 4.0;
+            p.setPlayHead (&head);
+            p.prepareToPlay (rate, block);
+            played[channels - 1] = renderNotes (p, head, channels, block, 3 * 96000);
+        }
+
+        ASSERT_FALSE (played[1].empty());
+        EXPECT_EQ (played[0].size(), played[1].size()) << block;
+        for (size_t i = 0; i < std::min (played[0].size(), played[1].size()); ++i)
+        {
+            ASSERT_TRUE (played[0][i] == played[1][i])
+                << "block " << block << ", note " << i << ": mono " << played[0][i].note << " at "
+                << played[0][i].frame << " (" << played[0][i].velocity << "), stereo " << played[1][i].note << " at "
+                << played[1][i].frame << " (" << played[1][i].velocity << ")";
+        }
+    }
+}
+
+TEST (ProcessorTransport, PreviewRunsAtTheTempoInEveryGateMode)
+{
+    // With the host stopped the preview plays at the host's last tempo:
+    // sixteenths at 120 BPM are 8 steps a second, gated or not.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    for (int mode : { 0, 1, 2 })
+    {
+        TickwrenAudioProcessor p;
+        LoopingHead head;
+        head.playing = false;
+        p.setPlayHead (&head);
+        constexpr int block = 480;
+        p.prepareToPlay (rate, block);
+        setPlain (p, "gateMode", (float)mode);
+        p.previewTransport.store (true);
+
+        juce::AudioBuffer<float> buffer (2, block);
+        int advanced = 0, last = -1;
+        for (int b = 0; b < 200; ++b) // two seconds
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8)100), 0); // holds the gate open
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            const int step = p.status.currentStep.load();
+            if (step >= 0 && last >= 0)
+                advanced += (step - last + 32) % 32;
+            if (step >= 0)
+                last = step;
+        }
+        EXPECT_NEAR (advanced, 16, 1) << "gate mode " << mode;
+    }
+}
