@@ -30,22 +30,24 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 {
     const CallbackCount counted (callbacksInFlight);
 
+    // A host may send a longer block than it announced in prepareToPlay; its
+    // channels may then be only as long as announced, so nothing past that is
+    // read or written, and the frames past it are left as the host gave them.
+    const int frames = std::min (buffer.getNumSamples(), preparedFrames.load());
+
     if (shuttingDown.load() || preparing.load())
     {
-        if (!buffer.hasBeenCleared())
-            buffer.clear();
+        clearFrames (buffer, frames);
         midi.clear();
         return;
     }
 
     const juce::ScopedNoDenormals noDenormals;
-    const int frames = buffer.getNumSamples();
 
     handleIncomingMidi (midi);
     const auto position = readHostPosition (frames);
 
-    if (!buffer.hasBeenCleared())
-        buffer.clear();
+    clearFrames (buffer, frames);
 
     // Pool adoption: the pool is published as in use before it is touched.
     bool poolChanged = false;
@@ -187,10 +189,52 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         effects.processBlocks (blockLeft, blockRight, frames, parameterTable, getFxOrder(), lastHostBpm);
         effects.applyOutputGain (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), frames, parameterTable);
         status.noteLimiterReduction (effects.processLimiter (blockLeft, blockRight, frames, parameterTable));
+        silenceIfNotFinite (buffer, frames);
         effects.feedAnalyser (blockLeft, blockRight, frames);
     }
 
     publishAudioStatus();
+}
+
+void TickwrenAudioProcessor::clearFrames (juce::AudioBuffer<float>& buffer, int frames) noexcept
+{
+    if (frames <= 0)
+        return;
+    if (frames == buffer.getNumSamples())
+    {
+        if (!buffer.hasBeenCleared())
+            buffer.clear();
+        return;
+    }
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        juce::FloatVectorOperations::clear (buffer.getWritePointer (c), frames);
+}
+
+void TickwrenAudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& buffer, int frames) noexcept
+{
+    // The host never gets a NaN or an infinity: whatever produced one, the
+    // block goes out silent and every line and voice that could hold it
+    // starts again from zero.
+    bool finite = true;
+    for (int c = 0; c < buffer.getNumChannels() && finite; ++c)
+    {
+        const float* x = buffer.getReadPointer (c);
+        float sum = 0.0f;
+        for (int i = 0; i < frames; ++i)
+            sum += x[i] * 0.0f; // stays 0 unless some sample is NaN or infinite
+        finite = sum == 0.0f;
+    }
+    if (finite)
+        return;
+
+    clearFrames (buffer, frames);
+    effects.reset();
+    for (auto& d : snareDelay)
+        std::fill (d.begin(), d.end(), 0.0f);
+    snareDelayPos = 0;
+    player.hatVoices.reset();
+    player.snareVoices.reset();
+    previewBank.reset();
 }
 
 BlockPosition TickwrenAudioProcessor::readHostPosition (int frames) noexcept

@@ -142,6 +142,7 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
     preparing.store (true);
     waitForAudioCallbacks();
 
+    preparedFrames.store (std::max (0, maximumBlockSize));
     const int frames = std::max (512, maximumBlockSize);
     for (auto& b : snareBuffers)
         b.assign ((size_t)frames, 0.0f);

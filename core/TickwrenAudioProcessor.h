@@ -39,6 +39,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -259,6 +260,8 @@ private:
     void takeSlotBank() noexcept;
     const Sequence* audioSequence() const noexcept;
     void writeMidiOut (juce::MidiBuffer& midi, int frames) noexcept;
+    void silenceIfNotFinite (juce::AudioBuffer<float>& buffer, int frames) noexcept;
+    static void clearFrames (juce::AudioBuffer<float>& buffer, int frames) noexcept;
     void publishAudioStatus() noexcept;
 
     std::array<float, 5> readMapParameters() const noexcept;
@@ -305,6 +308,8 @@ private:
     std::atomic<bool> shuttingDown{ false };
     std::atomic<bool> preparing{ false };
     std::atomic<int> callbacksInFlight{ 0 };
+    // The longest block the host announced; until it announces one, no limit.
+    std::atomic<int> preparedFrames{ std::numeric_limits<int>::max() };
 
     juce::ThreadPool workerPool;
     tw::core::PitchFollowRender pitchFollow{ workerPool };
