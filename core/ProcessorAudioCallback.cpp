@@ -117,9 +117,10 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     blockControls = {};
     blockControls.sequence = audioSequence();
     blockControls.slotSource = this;
-    blockControls.recallSlot = queuedRecallSlot.load();
-    blockControls.recallBars = queuedRecallBars.load();
-    blockControls.recallCount = queuedRecallCount.load();
+    audioRecall.take (recallQueue);
+    blockControls.recallSlot = audioRecall.slot;
+    blockControls.recallBars = audioRecall.bars;
+    blockControls.recallCount = audioRecall.count;
     blockControls.fillCount = requests.fillCount.load();
     blockControls.fillSeed = requests.fillSeed.load();
     blockControls.pumpMask = PlayerControls::everyQuarterMask;
@@ -349,12 +350,10 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
                 if (event.slot >= 0)
                 {
                     // A slot note in gate mode switches at its frame, unquantized.
-                    queuedRecallSlot.store (event.slot);
-                    queuedRecallBars.store (0);
-                    const int count = queuedRecallCount.fetch_add (1) + 1;
-                    blockControls.recallSlot = event.slot;
-                    blockControls.recallBars = 0;
-                    blockControls.recallCount = count;
+                    audioRecall.switchNow (event.slot);
+                    blockControls.recallSlot = audioRecall.slot;
+                    blockControls.recallBars = audioRecall.bars;
+                    blockControls.recallCount = audioRecall.count;
                 }
             }
         }

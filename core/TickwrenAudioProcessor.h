@@ -8,6 +8,7 @@
 #include "core/MessageThreadTicker.h"
 #include "core/ParameterTable.h"
 #include "core/PoolExchange.h"
+#include "core/RecallQueue.h"
 #include "core/UiSettings.h"
 #include "core/presets/Preset.h"
 #include "core/undo/TrackedParameters.h"
@@ -315,10 +316,10 @@ private:
     tw::core::PitchFollowRender pitchFollow{ workerPool };
     tw::core::PoolExchange<SamplePool> pools;
 
-    // queued slot recall (message thread and gate notes -> player)
-    std::atomic<int> queuedRecallSlot{ -1 };
-    std::atomic<int> queuedRecallBars{ 1 };
-    std::atomic<int> queuedRecallCount{ 0 };
+    // queued slot recall (message thread -> audio thread), and the audio
+    // thread's own record of it and of the gate's slot notes (-> player)
+    tw::core::RecallQueue recallQueue;
+    tw::core::AudioRecall audioRecall;
 
     // recall echo: a slot switch the player performed, reported to the timer
     PatternValues recallValues{};
