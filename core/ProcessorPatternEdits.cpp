@@ -53,6 +53,13 @@ void TickwrenAudioProcessor::setRatchets (int step, int count, bool pushHistory)
     editPattern ([=] (Pattern& p) { return tw::core::setRatchets (p, step, count); }, pushHistory);
 }
 
+int TickwrenAudioProcessor::getRatchets (int step) const
+{
+    // A pattern from before ratchets existed stores 0: one stroke.
+    const int count = getPattern().ratchets[(size_t)clampStep (step)];
+    return std::max (1, count);
+}
+
 void TickwrenAudioProcessor::clearRatchets()
 {
     editPattern (
@@ -135,10 +142,7 @@ bool TickwrenAudioProcessor::getLockSamples() const
 
 void TickwrenAudioProcessor::setLockSamples (bool lock)
 {
-    auto pattern = getPattern();
-    tw::core::setLockSamples (pattern, lock);
-    setPattern (pattern);
-    pushPatternHistory (pattern);
+    editPattern ([=] (Pattern& p) { return tw::core::setLockSamples (p, lock); }, true);
 }
 
 void TickwrenAudioProcessor::getStepEventsWithFill (StepEvent (&events)[Pattern::numSteps],

@@ -170,8 +170,8 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
     recallValuesActive = false;
     lastSmootherFlags = 0;
     lastSnaresSeparate = false;
-
-    player.mutateState = tw::core::initialRandomState (wallClockMilliseconds() | 1u, 0);
+    // The player's auto-mutation sequence is not restarted here: a host that
+    // prepares again continues it.
 
     preparing.store (shuttingDown.load());
 }

@@ -107,6 +107,8 @@ public:
     float getDrawnLevel (int step) const;
     bool getDrawnOpen (int step) const;
     void setRatchets (int step, int count, bool pushHistory);
+    /** The stroke count of a step (clamped to the pattern), at least 1. */
+    int getRatchets (int step) const;
     void clearRatchets();
     void randomizeRatchets();
     void setSnarePicks (const int* steps, int count, int pick, bool pushHistory);

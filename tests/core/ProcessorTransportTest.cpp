@@ -146,3 +146,38 @@ TEST (ProcessorTransport, PreviewRunsAtTheTempoInEveryGateMode)
         EXPECT_NEAR (advanced, 16, 1) << "gate mode " << mode;
     }
 }
+
+TEST (ProcessorTransport, AutoMutationContinuesAcrossAPrepare)
+{
+    // Two instances start from the same pattern and play the same eight bars
+    // with mutation every two bars; one is prepared again in the middle (a host
+    // restarting its engine). Mutation draws from one sequence per instance, so
+    // both end on the same pattern.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    constexpr int block = 480;
+    constexpr int eightBars = 8 * 4 * 24000;
+    Pattern start, end[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        TickwrenAudioProcessor p;
+        if (run == 0)
+            start = p.getPattern();
+        else
+            p.setPattern (start);
+        setPlain (p, "autoMutate", 1.0f);
+        setPlain (p, "mutate", 0.8f);
+        LoopingHead head;
+        p.setPlayHead (&head);
+        p.prepareToPlay (rate, block);
+        renderNotes (p, head, 2, block, eightBars / 2 - 30 * block); // stops inside bar 4
+        if (run == 1)
+        {
+            juce::Thread::sleep (20);
+            p.prepareToPlay (rate, block);
+        }
+        renderNotes (p, head, 2, block, eightBars / 2 + 30 * block);
+        end[run] = p.getPattern();
+    }
+    EXPECT_FALSE (Pattern::equals (start, end[0])) << "mutation changed the pattern";
+    EXPECT_TRUE (Pattern::equals (end[0], end[1]));
+}
