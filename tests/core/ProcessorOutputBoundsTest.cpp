@@ -1,4 +1,4 @@
-#include "core/TickwrenAudioProcessor.h"
+#include "ProcessorTestTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +9,14 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-struct PlayingHead : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-};
-
 class ProcessorOutputBounds : public ::testing::Test
 {
 protected:
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
-    PlayingHead head;
+    TestPlayHead head;
 
-    void setPlain (const char* id, float value)
-    {
-        auto* p = processor->getParameterTree().getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void setPlain (const char* id, float value) { setPlainValue (*processor, id, value); }
 
     /** Renders `blocks` blocks of `frames` frames; true when every sample was finite. */
     bool renderFinite (int blocks, int frames, int channels = 2)
@@ -45,7 +28,7 @@ protected:
             juce::MidiBuffer midi;
             buffer.clear();
             processor->processBlock (buffer, midi);
-            head.ppq += frames * 120.0 / (60.0 * rate);
+            head.advance (frames, rate);
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < frames; ++i)
                     finite = finite && std::isfinite (buffer.getSample (c, i));
@@ -82,7 +65,7 @@ TEST_F (ProcessorOutputBounds, LongerBlocksThanAnnouncedTouchOnlyTheAnnouncedFra
             if (b % 7 == 0)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 80, (juce::uint8)100), frames - 1);
             processor->processBlock (buffer, midi);
-            head.ppq += std::min (frames, announced) * 120.0 / (60.0 * rate);
+            head.advance (std::min (frames, announced), rate);
 
             for (int c = 0; c < channels; ++c)
             {

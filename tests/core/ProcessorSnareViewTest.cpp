@@ -1,4 +1,4 @@
-#include "core/TickwrenAudioProcessor.h"
+#include "ProcessorTestTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,6 @@ constexpr int block = 480;
 constexpr int stepFrames = 6000; // a sixteenth at 120 BPM and 48 kHz
 constexpr int snareNote = 38;
 
-struct PlayingHead : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-};
-
 /** The snare a step played: its first stroke's velocity and its stroke count. */
 struct PlayedSnare
 {
@@ -31,11 +18,6 @@ struct PlayedSnare
     int strokes = 0;
 };
 
-void setPlain (TickwrenAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 } // namespace
 
 TEST (ProcessorSnareView, TheStepGridShowsTheSnaresThePlayerPlays)
@@ -67,17 +49,17 @@ TEST (ProcessorSnareView, TheStepGridShowsTheSnaresThePlayerPlays)
         const auto name = juce::String ("fill ") + juce::String ((int)c.fill) + (c.snareFills ? ", snare fills" : "")
                           + (c.fillRatchets ? ", fill ratchets" : "");
         TickwrenAudioProcessor p;
-        PlayingHead head;
+        TestPlayHead head;
         p.setPlayHead (&head);
         p.prepareToPlay (rate, block);
-        setPlain (p, "snare", 1.0f);
-        setPlain (p, "snareFillWeight", 1.0f);
-        setPlain (p, "fillAmount", 1.0f);
-        setPlain (p, "fillRatchetWeight", 1.0f);
-        setPlain (p, "autoMutate", 0.0f);
-        setPlain (p, "fillEvery", c.fill == Fill::phrase ? 1.0f : 0.0f);
-        setPlain (p, "snareFills", c.snareFills ? 1.0f : 0.0f);
-        setPlain (p, "snareFillRatchets", c.fillRatchets ? 1.0f : 0.0f);
+        setPlainValue (p, "snare", 1.0f);
+        setPlainValue (p, "snareFillWeight", 1.0f);
+        setPlainValue (p, "fillAmount", 1.0f);
+        setPlainValue (p, "fillRatchetWeight", 1.0f);
+        setPlainValue (p, "autoMutate", 0.0f);
+        setPlainValue (p, "fillEvery", c.fill == Fill::phrase ? 1.0f : 0.0f);
+        setPlainValue (p, "snareFills", c.snareFills ? 1.0f : 0.0f);
+        setPlainValue (p, "snareFillRatchets", c.fillRatchets ? 1.0f : 0.0f);
         if (c.fill == Fill::requested)
             p.requestFill();
 
@@ -88,7 +70,7 @@ TEST (ProcessorSnareView, TheStepGridShowsTheSnaresThePlayerPlays)
             juce::MidiBuffer midi;
             buffer.clear();
             p.processBlock (buffer, midi);
-            head.ppq += block * 120.0 / (60.0 * rate);
+            head.advance (block, rate);
             for (const auto meta : midi)
             {
                 const auto m = meta.getMessage();

@@ -1,42 +1,10 @@
-#include "core/TickwrenAudioProcessor.h"
+#include "ProcessorTestTransport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr double bpm = 120.0;
-
-/** A host transport that loops like a host does: past the loop end it goes
-    on from the loop start. */
-struct LoopingHead : juce::AudioPlayHead
-{
-    bool playing = true;
-    double ppq = 0.0;
-    bool looping = false;
-    double loopStart = 0.0, loopEnd = 0.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setIsPlaying (playing);
-        info.setPpqPosition (ppq);
-        info.setIsLooping (looping);
-        if (looping)
-            info.setLoopPoints (LoopPoints{ loopStart, loopEnd });
-        return info;
-    }
-
-    void advance (int frames)
-    {
-        if (!playing)
-            return;
-        ppq += frames * bpm / (60.0 * rate);
-        if (looping && ppq >= loopEnd)
-            ppq -= loopEnd - loopStart;
-    }
-};
 
 struct Note
 {
@@ -45,15 +13,9 @@ struct Note
     bool operator== (const Note& o) const { return frame == o.frame && note == o.note && velocity == o.velocity; }
 };
 
-void setPlain (TickwrenAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 /** Renders `total` frames in blocks of `block` frames into `channels`
     channels; returns every note the processor sent, at absolute frames. */
-std::vector<Note> renderNotes (TickwrenAudioProcessor& p, LoopingHead& head, int channels, int block, int total)
+std::vector<Note> renderNotes (TickwrenAudioProcessor& p, TestPlayHead& head, int channels, int block, int total)
 {
     std::vector<Note> notes;
     juce::AudioBuffer<float> buffer (channels, block);
@@ -69,7 +31,7 @@ std::vector<Note> renderNotes (TickwrenAudioProcessor& p, LoopingHead& head, int
             if (m.isNoteOnOrOff())
                 notes.push_back ({ done + meta.samplePosition, m.getNoteNumber(), m.isNoteOn() ? m.getVelocity() : 0 });
         }
-        head.advance (block);
+        head.advance (block, rate);
     }
     return notes;
 }
@@ -92,7 +54,7 @@ TEST (ProcessorTransport, MonoAndStereoPlayTheSameNotesAcrossAHostLoop)
                 pattern = p.getPattern();
             else
                 p.setPattern (pattern);
-            LoopingHead head;
+            TestPlayHead head;
             head.looping = true;
             head.loopEnd = 4.0;
             p.setPlayHead (&head);
@@ -120,12 +82,12 @@ TEST (ProcessorTransport, PreviewRunsAtTheTempoInEveryGateMode)
     for (int mode : { 0, 1, 2 })
     {
         TickwrenAudioProcessor p;
-        LoopingHead head;
+        TestPlayHead head;
         head.playing = false;
         p.setPlayHead (&head);
         constexpr int block = 480;
         p.prepareToPlay (rate, block);
-        setPlain (p, "gateMode", (float)mode);
+        setPlainValue (p, "gateMode", (float)mode);
         p.previewTransport.store (true);
 
         juce::AudioBuffer<float> buffer (2, block);
@@ -164,9 +126,9 @@ TEST (ProcessorTransport, AutoMutationContinuesAcrossAPrepare)
             start = p.getPattern();
         else
             p.setPattern (start);
-        setPlain (p, "autoMutate", 1.0f);
-        setPlain (p, "mutate", 0.8f);
-        LoopingHead head;
+        setPlainValue (p, "autoMutate", 1.0f);
+        setPlainValue (p, "mutate", 0.8f);
+        TestPlayHead head;
         p.setPlayHead (&head);
         p.prepareToPlay (rate, block);
         renderNotes (p, head, 2, block, eightBars / 2 - 30 * block); // stops inside bar 4
