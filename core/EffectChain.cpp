@@ -56,6 +56,20 @@ void EffectChain::prepare (double hostRate, float outputDb)
     analyserFifo.reset();
 }
 
+void EffectChain::reset() noexcept
+{
+    highSmoother.reset();
+    eqDynamics.reset();
+    for (auto& shaper : gritShapers)
+        shaper.reset();
+    smearDiffuser.reset();
+    fdnReverb.reset();
+    echoDelay.reset();
+    outputLimiter.reset();
+    makeupGain.reset (1.0f);
+    limiterWasOn = false;
+}
+
 int EffectChain::processSmoother (float* left, float* right, int numSamples, const ParameterTable& table) noexcept
 {
     const int flags = table.readSmootherFlags();

@@ -34,6 +34,10 @@ public:
         gave it (0 or less counts as 44100); `outputDb` the "output" parameter. */
     void prepare (double hostRate, float outputDb);
 
+    /** Clears every block's lines and state and restarts the make-up gain and
+        the limiter, without allocating (audio thread). */
+    void reset() noexcept;
+
     /** The high smoother on the voices' output. Returns the flags it ran with. */
     int processSmoother (float* left, float* right, int numSamples, const ParameterTable& table) noexcept;
 

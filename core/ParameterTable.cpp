@@ -151,7 +151,12 @@ ParameterTable::ParameterTable() noexcept = default;
 void ParameterTable::bind (juce::AudioProcessorValueTreeState& tree)
 {
     for (int slot = 0; slot < numSlots; ++slot)
-        slots[(size_t)slot] = tree.getRawParameterValue (tw::core::getParameterTableSlotId (slot));
+    {
+        const auto id = tw::core::getParameterTableSlotId (slot);
+        slots[(size_t)slot] = tree.getRawParameterValue (id);
+        if (auto* parameter = tree.getParameter (id))
+            defaults[(size_t)slot] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
 }
 
 bool ParameterTable::isBound (int slot) const noexcept
@@ -164,7 +169,12 @@ float ParameterTable::read (int slot) const noexcept
     // An unbound slot reads as 0 (a switch reads off) rather than crashing the
     // audio thread; every id of the table exists in the layout.
     const auto* value = isBound (slot) ? slots[(size_t)slot] : nullptr;
-    return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+    if (value == nullptr)
+        return 0.0f;
+    // A host may send a value that is not a number; every engine behind the
+    // table takes the parameter's default instead.
+    const float v = value->load (std::memory_order_relaxed);
+    return std::isfinite (v) ? v : defaults[(size_t)slot];
 }
 
 bool ParameterTable::on (int slot) const noexcept

@@ -38,7 +38,8 @@ public:
     /** True when `slot` points at a parameter. */
     bool isBound (int slot) const noexcept;
 
-    /** The plain value of `slot` in the parameter's own units (0 when unbound). */
+    /** The plain value of `slot` in the parameter's own units (0 when unbound;
+        the parameter's default when its value is not a finite number). */
     float read (int slot) const noexcept;
 
     /** The 38 pattern parameters, in their fixed order. */
@@ -86,6 +87,7 @@ public:
 
 private:
     std::array<const std::atomic<float>*, numSlots> slots{};
+    std::array<float, numSlots> defaults{};
 
     bool on (int slot) const noexcept;
     void readSnareFillFields (GeneratorSettings& settings) const noexcept;

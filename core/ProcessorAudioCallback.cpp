@@ -30,22 +30,24 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 {
     const CallbackCount counted (callbacksInFlight);
 
+    // A host may send a longer block than it announced in prepareToPlay; its
+    // channels may then be only as long as announced, so nothing past that is
+    // read or written, and the frames past it are left as the host gave them.
+    const int frames = std::min (buffer.getNumSamples(), preparedFrames.load());
+
     if (shuttingDown.load() || preparing.load())
     {
-        if (!buffer.hasBeenCleared())
-            buffer.clear();
+        clearFrames (buffer, frames);
         midi.clear();
         return;
     }
 
     const juce::ScopedNoDenormals noDenormals;
-    const int frames = buffer.getNumSamples();
 
     handleIncomingMidi (midi);
     const auto position = readHostPosition (frames);
 
-    if (!buffer.hasBeenCleared())
-        buffer.clear();
+    clearFrames (buffer, frames);
 
     // Pool adoption: the pool is published as in use before it is touched.
     bool poolChanged = false;
@@ -115,9 +117,10 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     blockControls = {};
     blockControls.sequence = audioSequence();
     blockControls.slotSource = this;
-    blockControls.recallSlot = queuedRecallSlot.load();
-    blockControls.recallBars = queuedRecallBars.load();
-    blockControls.recallCount = queuedRecallCount.load();
+    audioRecall.take (recallQueue);
+    blockControls.recallSlot = audioRecall.slot;
+    blockControls.recallBars = audioRecall.bars;
+    blockControls.recallCount = audioRecall.count;
     blockControls.fillCount = requests.fillCount.load();
     blockControls.fillSeed = requests.fillSeed.load();
     blockControls.pumpMask = PlayerControls::everyQuarterMask;
@@ -167,14 +170,17 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     {
         const int flags = effects.processSmoother (blockLeft, blockRight, frames, parameterTable);
         const bool resonance = (flags & 4) != 0;
-        if (resonance && (lastSmootherFlags & 4) == 0)
+        const bool separateTurnedOn = snaresSeparate && !lastSnaresSeparate;
+        if ((resonance && (lastSmootherFlags & 4) == 0) || separateTurnedOn)
         {
-            // The delay lines hold snares from the last time the stage ran.
+            // The delay lines hold snares from the last time they passed them:
+            // before the stage last stopped, or before the snares joined the mix.
             for (auto& d : snareDelay)
                 std::fill (d.begin(), d.end(), 0.0f);
             snareDelayPos = 0;
         }
         lastSmootherFlags = flags;
+        lastSnaresSeparate = snaresSeparate;
 
         if (snaresSeparate)
             mixSeparateSnares (blockLeft, blockRight, frames, resonance);
@@ -184,10 +190,52 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         effects.processBlocks (blockLeft, blockRight, frames, parameterTable, getFxOrder(), lastHostBpm);
         effects.applyOutputGain (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), frames, parameterTable);
         status.noteLimiterReduction (effects.processLimiter (blockLeft, blockRight, frames, parameterTable));
+        silenceIfNotFinite (buffer, frames);
         effects.feedAnalyser (blockLeft, blockRight, frames);
     }
 
     publishAudioStatus();
+}
+
+void TickwrenAudioProcessor::clearFrames (juce::AudioBuffer<float>& buffer, int frames) noexcept
+{
+    if (frames <= 0)
+        return;
+    if (frames == buffer.getNumSamples())
+    {
+        if (!buffer.hasBeenCleared())
+            buffer.clear();
+        return;
+    }
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        juce::FloatVectorOperations::clear (buffer.getWritePointer (c), frames);
+}
+
+void TickwrenAudioProcessor::silenceIfNotFinite (juce::AudioBuffer<float>& buffer, int frames) noexcept
+{
+    // The host never gets a NaN or an infinity: whatever produced one, the
+    // block goes out silent and every line and voice that could hold it
+    // starts again from zero.
+    bool finite = true;
+    for (int c = 0; c < buffer.getNumChannels() && finite; ++c)
+    {
+        const float* x = buffer.getReadPointer (c);
+        float sum = 0.0f;
+        for (int i = 0; i < frames; ++i)
+            sum += x[i] * 0.0f; // stays 0 unless some sample is NaN or infinite
+        finite = sum == 0.0f;
+    }
+    if (finite)
+        return;
+
+    clearFrames (buffer, frames);
+    effects.reset();
+    for (auto& d : snareDelay)
+        std::fill (d.begin(), d.end(), 0.0f);
+    snareDelayPos = 0;
+    player.hatVoices.reset();
+    player.snareVoices.reset();
+    previewBank.reset();
 }
 
 BlockPosition TickwrenAudioProcessor::readHostPosition (int frames) noexcept
@@ -237,7 +285,8 @@ BlockPosition TickwrenAudioProcessor::readHostPosition (int frames) noexcept
         internalTransportRunning = internalTransportActive = true;
         position.playing = true;
         position.ppq = gate.internalBeat;
-        gate.internalBeat += frames * position.bpm / (position.sampleRate * 60.0);
+        // The clock moves on in renderPattern: the gate's segments read and
+        // advance the same beat, so advancing it here as well would run twice.
         return position;
     }
 
@@ -254,6 +303,8 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
     {
         gate.gateOpen = false;
         renderSegment (position, 0, frames);
+        if (internalTransportActive)
+            gate.internalBeat += frames * beatsPerSample;
         status.gateOpenStatus.store (false);
         return;
     }
@@ -276,9 +327,7 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
             segment.playing = true;
             if (sync)
             {
-                segment.ppq = position.ppq + start * beatsPerSample;
-                if (position.looping && position.loopEnd > position.loopStart && segment.ppq >= position.loopEnd)
-                    segment.ppq -= position.loopEnd - position.loopStart;
+                segment.ppq = beatInBlock (position, start);
             }
             else
             {
@@ -301,19 +350,33 @@ void TickwrenAudioProcessor::renderPattern (const BlockPosition& position, int f
                 if (event.slot >= 0)
                 {
                     // A slot note in gate mode switches at its frame, unquantized.
-                    queuedRecallSlot.store (event.slot);
-                    queuedRecallBars.store (0);
-                    const int count = queuedRecallCount.fetch_add (1) + 1;
-                    blockControls.recallSlot = event.slot;
-                    blockControls.recallBars = 0;
-                    blockControls.recallCount = count;
+                    audioRecall.switchNow (event.slot);
+                    blockControls.recallSlot = audioRecall.slot;
+                    blockControls.recallBars = audioRecall.bars;
+                    blockControls.recallCount = audioRecall.count;
                 }
             }
         }
         start = end;
     }
 
+    // Events past the block's capacity were dropped (a panic sends a note-off
+    // for every note number); the held notes still say what the gate is now.
+    const bool held = gate.heldNoteCount > 0;
+    if (held && !gate.gateOpen)
+        gate.internalBeat = 0.0;
+    gate.gateOpen = held;
+
     status.gateOpenStatus.store (gate.gateOpen);
+}
+
+double TickwrenAudioProcessor::beatInBlock (const BlockPosition& position, int frame) const noexcept
+{
+    // A host loop may end inside the block; frames past its end play from its start.
+    double ppq = position.ppq + frame * beatsPerSample;
+    if (position.looping && position.loopEnd > position.loopStart && ppq >= position.loopEnd)
+        ppq -= position.loopEnd - position.loopStart;
+    return ppq;
 }
 
 void TickwrenAudioProcessor::renderSegment (const BlockPosition& position, int firstFrame, int numFrames) noexcept
@@ -347,7 +410,7 @@ void TickwrenAudioProcessor::renderSegment (const BlockPosition& position, int f
         std::fill_n (right, n, 0.0f);
 
         auto chunk = position;
-        chunk.ppq = position.ppq + done * beatsPerSample;
+        chunk.ppq = beatInBlock (position, done);
         chunk.numSamples = n;
         const int added = player.renderBlock (chunk, blockSettings, left, right, midiOut.data() + midiOutCount,
                                               tw::core::maxMidiEventsPerBlock - midiOutCount, changed, blockControls);

@@ -53,6 +53,13 @@ void TickwrenAudioProcessor::setRatchets (int step, int count, bool pushHistory)
     editPattern ([=] (Pattern& p) { return tw::core::setRatchets (p, step, count); }, pushHistory);
 }
 
+int TickwrenAudioProcessor::getRatchets (int step) const
+{
+    // A pattern from before ratchets existed stores 0: one stroke.
+    const int count = getPattern().ratchets[(size_t)clampStep (step)];
+    return std::max (1, count);
+}
+
 void TickwrenAudioProcessor::clearRatchets()
 {
     editPattern (
@@ -135,10 +142,7 @@ bool TickwrenAudioProcessor::getLockSamples() const
 
 void TickwrenAudioProcessor::setLockSamples (bool lock)
 {
-    auto pattern = getPattern();
-    tw::core::setLockSamples (pattern, lock);
-    setPattern (pattern);
-    pushPatternHistory (pattern);
+    editPattern ([=] (Pattern& p) { return tw::core::setLockSamples (p, lock); }, true);
 }
 
 void TickwrenAudioProcessor::getStepEventsWithFill (StepEvent (&events)[Pattern::numSteps],
@@ -149,15 +153,24 @@ void TickwrenAudioProcessor::getStepEventsWithFill (StepEvent (&events)[Pattern:
 
 float TickwrenAudioProcessor::getSnareLevelAtStep (int step, bool withFills, int* hits) const
 {
+    // Exactly the player's call: fill snares only when fills carry snares, and
+    // their strokes only when fill ratchets are on.
     const auto pattern = getPattern();
     const auto settings = messageSideSettings();
-    const bool fillZone = withFills && (isFillActive() || status.fillPlaying.load());
-    const int fillStart = fillZone ? tw::core::fillStartForLoop (settings.loopStart, settings.loopEnd) : -1;
-    uint64_t hash = 0;
-    int ratchets = 1;
-    const float level = tw::core::snareLevel (pattern, clampStep (step), settings.snare, &hash, fillStart,
-                                              settings.fillAmount, settings.snareFillWeight, &ratchets, getFillSeed());
     if (hits != nullptr)
-        *hits = ratchets;
-    return level;
+        *hits = 1;
+
+    if (withFills && settings.snareFills)
+    {
+        int ratchets = 1;
+        const float level = tw::core::snareLevel (
+            pattern, clampStep (step), settings.snare, nullptr,
+            tw::core::fillStartForLoop (settings.loopStart, settings.loopEnd), settings.fillAmount,
+            settings.snareFillWeight, settings.snareFillRatchets ? &ratchets : nullptr, getFillSeed());
+        if (hits != nullptr)
+            *hits = ratchets;
+        return level;
+    }
+
+    return tw::core::snareLevel (pattern, clampStep (step), settings.snare, nullptr, -1, 0.5f, 0.5f, nullptr, 0u);
 }

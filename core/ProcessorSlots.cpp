@@ -80,9 +80,7 @@ void TickwrenAudioProcessor::recallSlot (int index)
 
     if (status.transportPlaying.load())
     {
-        queuedRecallBars.store (parameterTable.recallQuantizeBars());
-        queuedRecallSlot.store (index);
-        queuedRecallCount.fetch_add (1);
+        recallQueue.post (index, parameterTable.recallQuantizeBars());
         status.pendingSlot.store (index);
         return;
     }

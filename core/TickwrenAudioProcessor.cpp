@@ -142,6 +142,7 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
     preparing.store (true);
     waitForAudioCallbacks();
 
+    preparedFrames.store (std::max (0, maximumBlockSize));
     const int frames = std::max (512, maximumBlockSize);
     for (auto& b : snareBuffers)
         b.assign ((size_t)frames, 0.0f);
@@ -168,8 +169,9 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
     slotBankCell.resetSeenVersion();
     recallValuesActive = false;
     lastSmootherFlags = 0;
-
-    player.mutateState = tw::core::initialRandomState (wallClockMilliseconds() | 1u, 0);
+    lastSnaresSeparate = false;
+    // The player's auto-mutation sequence is not restarted here: a host that
+    // prepares again continues it.
 
     preparing.store (shuttingDown.load());
 }

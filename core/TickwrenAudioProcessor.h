@@ -8,6 +8,7 @@
 #include "core/MessageThreadTicker.h"
 #include "core/ParameterTable.h"
 #include "core/PoolExchange.h"
+#include "core/RecallQueue.h"
 #include "core/UiSettings.h"
 #include "core/presets/Preset.h"
 #include "core/undo/TrackedParameters.h"
@@ -39,6 +40,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -105,6 +107,8 @@ public:
     float getDrawnLevel (int step) const;
     bool getDrawnOpen (int step) const;
     void setRatchets (int step, int count, bool pushHistory);
+    /** The stroke count of a step (clamped to the pattern), at least 1. */
+    int getRatchets (int step) const;
     void clearRatchets();
     void randomizeRatchets();
     void setSnarePicks (const int* steps, int count, int pick, bool pushHistory);
@@ -250,6 +254,7 @@ private:
     void addGateEvent (int note, bool noteOn, int frame, int slot) noexcept;
     bool isSlotUsedOnAudioSide (int slot) const noexcept;
     BlockPosition readHostPosition (int frames) noexcept;
+    double beatInBlock (const BlockPosition& position, int frame) const noexcept;
     void renderSegment (const BlockPosition& position, int firstFrame, int numFrames) noexcept;
     void renderPattern (const BlockPosition& position, int frames) noexcept;
     void mixSeparateSnares (float* left, float* right, int frames, bool delayed) noexcept;
@@ -258,6 +263,8 @@ private:
     void takeSlotBank() noexcept;
     const Sequence* audioSequence() const noexcept;
     void writeMidiOut (juce::MidiBuffer& midi, int frames) noexcept;
+    void silenceIfNotFinite (juce::AudioBuffer<float>& buffer, int frames) noexcept;
+    static void clearFrames (juce::AudioBuffer<float>& buffer, int frames) noexcept;
     void publishAudioStatus() noexcept;
 
     std::array<float, 5> readMapParameters() const noexcept;
@@ -304,15 +311,17 @@ private:
     std::atomic<bool> shuttingDown{ false };
     std::atomic<bool> preparing{ false };
     std::atomic<int> callbacksInFlight{ 0 };
+    // The longest block the host announced; until it announces one, no limit.
+    std::atomic<int> preparedFrames{ std::numeric_limits<int>::max() };
 
     juce::ThreadPool workerPool;
     tw::core::PitchFollowRender pitchFollow{ workerPool };
     tw::core::PoolExchange<SamplePool> pools;
 
-    // queued slot recall (message thread and gate notes -> player)
-    std::atomic<int> queuedRecallSlot{ -1 };
-    std::atomic<int> queuedRecallBars{ 1 };
-    std::atomic<int> queuedRecallCount{ 0 };
+    // queued slot recall (message thread -> audio thread), and the audio
+    // thread's own record of it and of the gate's slot notes (-> player)
+    tw::core::RecallQueue recallQueue;
+    tw::core::AudioRecall audioRecall;
 
     // recall echo: a slot switch the player performed, reported to the timer
     PatternValues recallValues{};
@@ -345,6 +354,7 @@ private:
     std::vector<float> snareDelay[2];
     int snareDelayPos = 0;
     bool snaresSeparate = false;
+    bool lastSnaresSeparate = false;
     int lastSmootherFlags = 0;
     tw::core::FallbackSnare fallbackSnare;
     const SampleView* snareSource = nullptr;

@@ -49,6 +49,12 @@ void EchoDelay::resetState() noexcept
 float EchoDelay::readFractional (const std::vector<float>& line, double delaySamples) const noexcept
 {
     const auto size = (double)line.size();
+    // A delay that is not a number, or longer than the line, reads the oldest
+    // sample rather than converting an undefined position to an index.
+    if (!(delaySamples >= 0.0))
+        delaySamples = 0.0;
+    else if (delaySamples > size - 1.0)
+        delaySamples = std::max (0.0, size - 1.0);
     double position = (double)writePosition - delaySamples;
     while (position < 0.0)
         position += size;

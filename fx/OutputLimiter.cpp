@@ -51,9 +51,15 @@ void OutputLimiter::process (float* left, float* right, int numSamples, float ce
         const float peak = std::max (std::abs (x), std::abs (y));
         const float needed = peak > ceiling ? ceiling / peak : 1.0f;
 
-        // The minimum over the last d + 1 needed gains: drop queued gains that
-        // the new one undercuts or equals, then the one that left the window.
+        // The minimum over the last d + 1 needed gains. The gain that just left
+        // the window goes first, so the queue never holds more than d + 1
+        // entries; then queued gains that the new one undercuts or equals.
         const int capacity = d + 1;
+        while (minimumSize > 0 && clock - minimumTimes[(size_t)minimumFront] > (unsigned)d)
+        {
+            minimumFront = minimumFront + 1 < capacity ? minimumFront + 1 : 0;
+            --minimumSize;
+        }
         while (minimumSize > 0)
         {
             const int back = (minimumFront + minimumSize - 1) % capacity;
@@ -65,11 +71,6 @@ void OutputLimiter::process (float* left, float* right, int numSamples, float ce
         minimumGains[(size_t)slot] = needed;
         minimumTimes[(size_t)slot] = clock;
         ++minimumSize;
-        while (clock - minimumTimes[(size_t)minimumFront] > (unsigned)d)
-        {
-            minimumFront = minimumFront + 1 < capacity ? minimumFront + 1 : 0;
-            --minimumSize;
-        }
         ++clock;
         float need = minimumGains[(size_t)minimumFront];
 

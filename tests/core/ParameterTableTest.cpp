@@ -281,7 +281,7 @@ TEST_F (ParameterTableTest, ReverbTypeRoundsAndClamps)
     const TypeCase cases[] = {
         { 3.6f, 3 }, { -1.0f, 0 }, { 0.4f, 0 },
         { 0.5f, 0 }, { 1.5f, 2 },  { 2.5f, 2 },
-        { 2.0f, 2 }, { 10.0f, 3 }, { std::numeric_limits<float>::quiet_NaN(), 0 },
+        { 2.0f, 2 }, { 10.0f, 3 }, { std::numeric_limits<float>::quiet_NaN(), 1 }, // NaN: the default, "Plate"
     };
     for (const auto& c : cases)
     {
@@ -474,7 +474,9 @@ TEST_F (ParameterTableTest, SectionLevelsInLinearGain)
         set ("closedLevel", db);
         set ("openLevel", db);
         set ("snareLevel", db);
-        const double expected = (db <= -59.9f || !(db > -100.0f)) ? 0.0 : std::pow (10.0, db / 20.0);
+        // A value that is not a number reads as the default, 0 dB.
+        const double expected =
+            std::isnan (db) ? 1.0 : (db <= -59.9f || !(db > -100.0f)) ? 0.0 : std::pow (10.0, db / 20.0);
         const auto levels = table.readSectionLevels();
         for (float level : levels)
             EXPECT_NEAR (level, expected, expected * 1e-5 + 1e-9) << db;
@@ -609,3 +611,37 @@ TEST_F (ParameterTableTest, BlockFieldsFollowTheirParameters)
     EXPECT_EQ (s.style, 9);
 }
 } // namespace
+
+TEST_F (ParameterTableTest, ValuesThatAreNotNumbersReadAsTheDefault)
+{
+    struct Case
+    {
+        const char* id;
+        float plainDefault;
+    };
+    const Case known[] = { { "delayMs", 250.0f },      { "density", 0.6f }, { "output", 0.0f },
+                           { "limiterCeiling", -0.1f }, { "gateMode", 0.0f }, { "verbType", 1.0f },
+                           { "loopEnd", 32.0f },        { "closedLevel", 0.0f } };
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity() };
+    for (float value : bad)
+    {
+        for (const auto& c : known)
+        {
+            set (c.id, value);
+            EXPECT_NEAR (table.read (tw::core::parameterTableSlotOf (c.id)), c.plainDefault,
+                         1e-5f * std::max (1.0f, std::abs (c.plainDefault)))
+                << c.id << " " << value;
+        }
+
+        // Every slot: a finite value, the one the parameter itself calls its default.
+        for (int slot = 0; slot < ParameterTable::numSlots; ++slot)
+        {
+            const char* id = tw::core::getParameterTableSlotId (slot);
+            set (id, value);
+            auto* parameter = tree->getParameter (id);
+            EXPECT_EQ (table.read (slot), parameter->convertFrom0to1 (parameter->getDefaultValue())) << id;
+        }
+        EXPECT_TRUE (std::isfinite (table.readDelaySettings().timeMs));
+    }
+}

@@ -79,3 +79,23 @@ TEST_F (ProcessorEffects, SwitchingTheResonanceStageOnReplaysNoOldSnares)
     setPlain ("smoothResonance", 1.0f);
     EXPECT_EQ (render (10), 0.0f);
 }
+
+TEST_F (ProcessorEffects, SeparatingTheSnaresAgainReplaysNoOldSnares)
+{
+    // The resonance stage stays on throughout; only the snares' routing moves.
+    setPlain ("snare", 1.0f);
+    setPlain ("smoothSnare", 0.0f);
+    setPlain ("hfSmooth", 0.5f);
+    setPlain ("smoothResonance", 1.0f);
+    EXPECT_GT (render (150), 0.0f); // ends just after the snare on beat 4
+
+    // The snares join the smoothed mix; stop and let everything die away.
+    setPlain ("smoothSnare", 1.0f);
+    head.playing = false;
+    render (400);
+    EXPECT_EQ (render (10), 0.0f);
+
+    // Separate again while nothing plays: the delay lines must start empty.
+    setPlain ("smoothSnare", 0.0f);
+    EXPECT_EQ (render (10), 0.0f);
+}

@@ -66,3 +66,41 @@ TEST_F (ProcessorPatternEdits, SnareLevelsFollowTheHandPicksAndTheBackbeat)
     processor->clearSnarePicks();
     EXPECT_EQ (processor->getSnareLevelAtStep (2, false, nullptr), 0.0f);
 }
+
+TEST_F (ProcessorPatternEdits, LockingSamplesPushesHistoryOnlyOnAChange)
+{
+    ASSERT_FALSE (processor->getLockSamples());
+    const struct
+    {
+        bool lock;
+        const char* history;
+    } steps[] = { { false, "pattern 1 of 1" }, { true, "pattern 2 of 2" }, { true, "pattern 2 of 2" },
+                  { false, "pattern 3 of 3" }, { false, "pattern 3 of 3" } };
+    for (const auto& s : steps)
+    {
+        processor->setLockSamples (s.lock);
+        EXPECT_EQ (processor->getLockSamples(), s.lock);
+        EXPECT_EQ (processor->getHistoryPositionText(), s.history) << s.lock;
+    }
+}
+
+TEST_F (ProcessorPatternEdits, RatchetsReadBackPerStep)
+{
+    auto pattern = processor->getPattern();
+    for (auto& r : pattern.ratchets)
+        r = 0; // as a pattern from before ratchets stores them
+    pattern.ratchets[0] = 3;
+    pattern.ratchets[31] = 6;
+    pattern.ratchets[9] = 8;
+    processor->setPattern (pattern);
+
+    const struct
+    {
+        int step, count;
+    } cases[] = { { 0, 3 }, { 31, 6 }, { 9, 8 }, { 5, 1 }, { -4, 3 }, { 32, 6 }, { 1000, 6 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (processor->getRatchets (c.step), c.count) << c.step;
+
+    processor->setRatchets (5, 4, false);
+    EXPECT_EQ (processor->getRatchets (5), 4);
+}

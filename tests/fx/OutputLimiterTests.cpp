@@ -188,3 +188,120 @@ TEST (OutputLimiter, HostileInputStaysFiniteAndBounded)
         EXPECT_TRUE (std::isfinite (limiter.meterDb));
     }
 }
+
+namespace
+{
+/** The limiter as its definition reads, with the plain d + 1 window scanned
+    at every sample: the reference the fast running minimum must match. */
+struct DirectLimiter
+{
+    explicit DirectLimiter (double rate)
+        : d (std::max (1, (int)std::lround (rate * 0.0015))), window ((size_t)d + 1, 1.0f), average ((size_t)d, 1.0f),
+          delayLeft ((size_t)d, 0.0f), delayRight ((size_t)d, 0.0f), sum (d),
+          releaseCoef ((float)(1.0 - std::exp (-1.0 / (0.06 * rate))))
+    {
+    }
+
+    void process (float* left, float* right, int n, float ceilingDb)
+    {
+        const float c = (float)std::pow (10.0, std::min (ceilingDb, 0.0f) / 20.0);
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = left[i];
+            const float y = right != nullptr ? right[i] : x;
+            const float p = std::max (std::abs (x), std::abs (y));
+            window[(size_t)(count % (d + 1))] = p > c ? c / p : 1.0f;
+            float need = 1.0f;
+            for (float g : window)
+                need = std::min (need, g);
+            if (need >= gain)
+                need = gain + (need - gain) * releaseCoef;
+            gain = need;
+
+            const size_t j = (size_t)(count % d);
+            sum += (double)gain - (double)average[j];
+            average[j] = gain;
+            if (++renorm > 4095)
+            {
+                sum = 0.0;
+                for (float v : average)
+                    sum += (double)v;
+                renorm = 0;
+            }
+            const float w = (float)std::min (1.0, sum / (double)d);
+            const float dx = delayLeft[j], dy = delayRight[j];
+            delayLeft[j] = x;
+            delayRight[j] = y;
+            left[i] = std::clamp (dx * w, -c, c);
+            if (right != nullptr)
+                right[i] = std::clamp (dy * w, -c, c);
+            if (++count >= d * (d + 1))
+                count = 0;
+        }
+    }
+
+    int d;
+    std::vector<float> window, average, delayLeft, delayRight;
+    double sum;
+    float releaseCoef, gain = 1.0f;
+    int count = 0, renorm = 0;
+};
+
+/** Low sines whose over-ceiling halves fall for longer than the look-ahead,
+    bursts that swell and fade, and a decaying low tone under noise. */
+std::vector<std::pair<const char*, std::vector<float>>> fallingSignals (double rate, size_t n)
+{
+    std::vector<std::pair<const char*, std::vector<float>>> signals;
+    for (double hz : { 50.0, 63.0, 80.0 })
+        signals.emplace_back ("low sine at amplitude 2", sine (hz, rate, n, 2.0));
+
+    std::vector<float> bursts (n, 0.0f);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double t = (double)(i % 9000) / rate; // a burst every 9000 samples
+        const double envelope = 3.0 * std::exp (-t / 0.04) * std::min (1.0, t / 0.003);
+        bursts[i] = (float)(envelope * std::sin (2.0 * pi * 70.0 * (double)i / rate));
+    }
+    signals.emplace_back ("70 Hz bursts with falling envelopes", bursts);
+
+    auto tone = sine (55.0, rate, n, 1.0);
+    const auto hiss = noise (n, 0.3f, 7u);
+    for (size_t i = 0; i < n; ++i)
+        tone[i] = (float)(tone[i] * 4.0 * std::exp (-(double)i / (0.5 * rate)) + hiss[i]);
+    signals.emplace_back ("decaying 55 Hz tone under noise", tone);
+    return signals;
+}
+} // namespace
+
+TEST (OutputLimiter, GainIsTheMinimumOfTheLastWindowForFallingSignals)
+{
+    // Block sizes vary from case to case, so the window crosses block borders.
+    const int blockSizes[] = { 1, 64, 480, 4096 };
+    size_t run = 0;
+    for (double rate : { 44100.0, 48000.0 })
+        for (const auto& [name, signal] : fallingSignals (rate, 60000))
+            for (bool mono : { false, true })
+            {
+                const int block = blockSizes[run++ % 4];
+                OutputLimiter limiter;
+                limiter.prepare (rate);
+                DirectLimiter reference (rate);
+                auto l = signal, r = signal;
+                for (auto& v : r)
+                    v *= -0.7f;
+                auto refL = l, refR = r;
+
+                for (int start = 0; start < (int)l.size(); start += block)
+                {
+                    const int n = std::min (block, (int)l.size() - start);
+                    limiter.process (l.data() + start, mono ? nullptr : r.data() + start, n, -0.5f);
+                    reference.process (refL.data() + start, mono ? nullptr : refR.data() + start, n, -0.5f);
+                }
+
+                int wrong = 0;
+                for (size_t i = 0; i < l.size(); ++i)
+                    if (std::abs (l[i] - refL[i]) > 1e-6f || (!mono && std::abs (r[i] - refR[i]) > 1e-6f))
+                        ++wrong;
+                EXPECT_EQ (wrong, 0) << name << " at " << rate << (mono ? " mono" : " stereo");
+            }
+}

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -680,5 +681,36 @@ TEST_F (AudioThreadAllocation, BlocksLongerThanTheHostAnnounced)
         phase = "blocks past the announced size on " + std::to_string (channels) + " channels";
         for (int frames : { 257, 1000, maxBlock })
             blocks (8, frames, channels);
+    }
+}
+
+TEST_F (AudioThreadAllocation, NonFiniteOutputIsSilencedWithoutAllocating)
+{
+    // A pool whose audio is not numbers: every hat that plays makes the block
+    // non-finite, so each such block goes out silent and the chain restarts.
+    auto broken = SamplePool::createBuiltInKit();
+    for (auto& sample : broken->samples)
+        for (int c = 0; c < sample->processed.getNumChannels(); ++c)
+            juce::FloatVectorOperations::fill (sample->processed.getWritePointer (c),
+                                               std::numeric_limits<float>::quiet_NaN(),
+                                               sample->processed.getNumSamples());
+    broken->rebuildViews();
+    processor->installPool (std::move (broken));
+    pump (120);
+
+    setPlain ("delayOn", 1.0f);
+    setPlain ("delayMix", 0.5f);
+    setPlain ("verbOn", 1.0f);
+    setPlain ("verbMix", 0.5f);
+    setPlain ("limiterOn", 1.0f);
+    head.play (0.0);
+    for (int channels : { 2, 1 })
+    {
+        phase = "non-finite voices on " + std::to_string (channels) + " channels";
+        for (int i = 0; i < 200; ++i)
+        {
+            block (480, channels);
+            ASSERT_TRUE (finite (storage, channels, 480)) << phase << ", block " << i;
+        }
     }
 }
