@@ -21,6 +21,7 @@ static_assert (autoLevelSlot >= 0 && maxTamingSlot >= 0 && keySlot >= 0 && scale
 
 void TickwrenAudioProcessor::installPool (std::unique_ptr<SamplePool> pool)
 {
+    const juce::ScopedLock sl (messageLock);
     if (pool == nullptr)
         return;
     pools.install (std::move (pool));
@@ -44,6 +45,7 @@ bool TickwrenAudioProcessor::mapParametersChanged() const noexcept
 
 void TickwrenAudioProcessor::rebuildSampleMap()
 {
+    const juce::ScopedLock sl (messageLock);
     mapParametersUsed = readMapParameters();
     const auto& v = mapParametersUsed;
     const auto parametersForMap = tw::core::SampleMapParameters::fromRaw (v[0], v[1], v[2], v[3], v[4]);
@@ -70,6 +72,7 @@ void TickwrenAudioProcessor::rebuildSampleMap()
 
 void TickwrenAudioProcessor::refreshProcessedAudio()
 {
+    const juce::ScopedLock sl (messageLock);
     if (!processingPending || juce::Time::getMillisecondCounter() - processingPendingSince <= 300)
         return;
 
@@ -154,16 +157,19 @@ void TickwrenAudioProcessor::clearPool()
 
 void TickwrenAudioProcessor::setSampleRole (int index, int role)
 {
+    const juce::ScopedLock sl (messageLock);
     applySettingsEdit (tw::core::withSampleRole (sampleSettings, index, role));
 }
 
 void TickwrenAudioProcessor::setSampleSection (const std::vector<int>& indices, int section)
 {
+    const juce::ScopedLock sl (messageLock);
     applySettingsEdit (tw::core::withSampleSection (sampleSettings, indices, section));
 }
 
 void TickwrenAudioProcessor::storeSampleSettings (const std::vector<std::pair<int, SampleSettings>>& changes)
 {
+    const juce::ScopedLock sl (messageLock);
     applySettingsEdit (tw::core::withSampleSettings (sampleSettings, changes));
 }
 
@@ -198,6 +204,7 @@ juce::String TickwrenAudioProcessor::sliceLoopIntoPool (const juce::File& loop, 
 
 void TickwrenAudioProcessor::updatePitchFollow()
 {
+    const juce::ScopedLock sl (messageLock);
     if (auto rendered = pitchFollow.collect (getPoolGeneration()))
         installPool (std::move (rendered));
 

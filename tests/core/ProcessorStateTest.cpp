@@ -248,3 +248,45 @@ TEST_F (ProcessorState, TheLoadedPresetIsKeptButNotReappliedOnRestore)
     other->getStateInformation (again);
     EXPECT_EQ (saved, again);
 }
+
+TEST_F (ProcessorState, PatternValuesAreTheDefaultsAndSlotsInAStateFallBackToThem)
+{
+    using namespace tw::core;
+    struct Case
+    {
+        int index;
+        float changed, byDefault; // the layout's default in plain units
+    };
+    const Case cases[] = {
+        { pvStyle, 5.0f, 1.0f }, { pvDensity, 0.9f, 0.6f }, { pvSwing, 62.0f, 50.0f }, { pvFillEvery, 3.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+        setPlain (getPatternValueId (c.index), c.changed);
+
+    const auto defaults = processor->getPatternValues();
+    const auto current = processor->getCurrentPatternValues();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (getPatternValueId (c.index));
+        EXPECT_FLOAT_EQ (defaults[c.index], c.byDefault);
+        EXPECT_NEAR (current[c.index], c.changed, 1e-4f);
+    }
+
+    // A stored slot whose values name only the density: everything else is the
+    // default, whatever the parameters stand at when the state is restored.
+    processor->saveSlot (2);
+    const auto saved = save();
+    auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int)saved.getSize()));
+    auto slot = tree.getChildWithName ("Patterns").getChildWithName ("Slot");
+    ASSERT_TRUE (slot.isValid());
+    slot.setProperty ("values", "density=0.3", nullptr);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), edited);
+    restore (edited);
+
+    const auto& values = processor->getSlot (2).values;
+    ASSERT_TRUE (processor->getSlot (2).used);
+    EXPECT_FLOAT_EQ (values[pvDensity], 0.3f);
+    EXPECT_FLOAT_EQ (values[pvSwing], 50.0f);
+    EXPECT_FLOAT_EQ (values[pvStyle], 1.0f);
+}
