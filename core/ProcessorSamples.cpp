@@ -81,6 +81,12 @@ void TickwrenAudioProcessor::refreshProcessedAudio()
         installPool (pool->processedCopy (pendingProcessing.tameDb, pendingProcessing.filters));
 }
 
+const SampleAnalysis& TickwrenAudioProcessor::getSampleAnalysis (int index) const noexcept
+{
+    static const SampleAnalysis none{};
+    return index >= 0 && index < (int)sampleAnalysis.size() ? sampleAnalysis[(size_t)index] : none;
+}
+
 SampleInputs TickwrenAudioProcessor::messageSideSampleInputs() const noexcept
 {
     SampleInputs inputs;

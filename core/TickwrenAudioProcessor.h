@@ -173,6 +173,8 @@ public:
     /** What rebuildSampleMap derived per pool sample (level, taming, tuning,
         start frame), index for index with the pool; fresh once it returns. */
     const std::vector<SampleAnalysis>& getSampleAnalysis() const noexcept { return sampleAnalysis; }
+    /** One sample's analysis; a default record for an index outside the pool. */
+    const SampleAnalysis& getSampleAnalysis (int index) const noexcept;
     /** The pool index the pedal plays, or -1; chosen by rebuildSampleMap. */
     int getPedalSample() const noexcept { return pedalSample; }
 

@@ -290,3 +290,27 @@ TEST_F (ProcessorState, PatternValuesAreTheDefaultsAndSlotsInAStateFallBackToThe
     EXPECT_FLOAT_EQ (values[pvSwing], 50.0f);
     EXPECT_FLOAT_EQ (values[pvStyle], 1.0f);
 }
+
+TEST_F (ProcessorState, AJustSavedPresetBecomesTheLoadedOneWithoutBeingApplied)
+{
+    setPlain ("density", 0.8f);
+    tw::presets::Preset saved;
+    saved.name = "Mine";
+    saved.kind = 0;
+    saved.values = { { "density", 0.3f }, { "swing", 66.0f } }; // not what the parameters hold
+    saved.file = "/tmp/Mine.twpreset";
+
+    processor->setLoadedPreset (saved);
+    ASSERT_TRUE (processor->getLoadedPreset().has_value());
+    EXPECT_EQ (processor->getLoadedPreset()->name, "Mine");
+    EXPECT_EQ (processor->getLoadedPreset()->file, "/tmp/Mine.twpreset");
+    EXPECT_FLOAT_EQ (plain ("density"), 0.8f) << "the values were applied again";
+    EXPECT_FLOAT_EQ (plain ("swing"), 50.0f);
+
+    // It travels with the project like a loaded one.
+    auto other = std::make_unique<TickwrenAudioProcessor>();
+    const auto block = save();
+    other->setStateInformation (block.getData(), (int)block.getSize());
+    ASSERT_TRUE (other->getLoadedPreset().has_value());
+    EXPECT_EQ (other->getLoadedPreset()->name, "Mine");
+}
