@@ -32,24 +32,24 @@ TEST_F (HostedPlugin, PanicInOneBlockClosesTheGate)
 
     for (const auto& c : cases)
     {
-        tw::testhost::TestHost host;
-        ASSERT_TRUE (host.load().isEmpty());
-        host.prepare (rate, blockSize);
-        host.transport.playing = c.hostPlaying;
-        ASSERT_TRUE (host.setParameter ("gateMode", c.normalised));
+        tw::testhost::TestHost instance; // one fresh instance per gate mode
+        ASSERT_TRUE (instance.load().isEmpty());
+        instance.prepare (rate, blockSize);
+        instance.transport.playing = c.hostPlaying;
+        ASSERT_TRUE (instance.setParameter ("gateMode", c.normalised));
 
         const int half = (int)rate / 2;
-        host.render (half, blockSize, { { 0, 100, 100 } });
-        ASSERT_GT (noteOnsBetween (host.midiOut, 0, half), 0) << c.mode << ": the held key plays the pattern";
+        instance.render (half, blockSize, { { 0, 100, 100 } });
+        ASSERT_GT (noteOnsBetween (instance.midiOut, 0, half), 0) << c.mode << ": the held key plays the pattern";
 
         std::vector<NoteEvent> panic;
         for (int note = 0; note < 128; ++note)
-            panic.push_back ({ host.samplesRendered + 10, note, 0 });
-        host.render (blockSize, blockSize, panic);
+            panic.push_back ({ instance.samplesRendered + 10, note, 0 });
+        instance.render (blockSize, blockSize, panic);
 
-        const auto quiet = host.samplesRendered;
-        host.render ((int)rate, blockSize);
-        EXPECT_EQ (noteOnsBetween (host.midiOut, quiet, quiet + (int)rate), 0)
+        const auto quiet = instance.samplesRendered;
+        instance.render ((int)rate, blockSize);
+        EXPECT_EQ (noteOnsBetween (instance.midiOut, quiet, quiet + (int)rate), 0)
             << c.mode << ": no key is held, so the pattern must not play on";
     }
 }
