@@ -5,6 +5,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "pattern/StyleNames.h"
+#include "ui/editor/MainViewPages.h"
 #include "ui/editor/MainViewTooltips.h"
 #include "ui/editor/ParameterWrites.h"
 

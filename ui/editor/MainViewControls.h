@@ -7,29 +7,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/editor/LookFallback.h"
+#include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
+#include "ui/look/PanelDrawing.h"
 
 #include <functional>
 #include <memory>
 
 class TickwrenAudioProcessor;
 
-#if __has_include("ui/look/PanelLookAndFeel.h")
 #include "ui/look/PanelLookAndFeel.h"
-#define TW_HAS_PANEL_LOOK 1
-#else
-struct PanelLookAndFeelInstall
-{
-    static std::shared_ptr<PanelLookAndFeelInstall> getInstance()
-    {
-        static std::weak_ptr<PanelLookAndFeelInstall> shared;
-        auto instance = shared.lock();
-        if (instance == nullptr)
-            shared = instance = std::make_shared<PanelLookAndFeelInstall>();
-        return instance;
-    }
-};
-#endif
 
 #if __has_include("ui/controls/Knob.h")
 #include "ui/controls/Knob.h"
@@ -95,7 +82,7 @@ private:
 class LampButton : public juce::ToggleButton
 {
 public:
-    LampButton (const juce::String& text, bool rowLayout) : juce::ToggleButton (text), row (rowLayout)
+    LampButton (const juce::String& caption, bool rowLayout) : juce::ToggleButton (caption), row (rowLayout)
     {
         setWantsKeyboardFocus (false);
         setMouseClickGrabsKeyboardFocus (false);

@@ -1,7 +1,9 @@
 #include "ui/editor/MidiDragButton.h"
 
 #include "core/TickwrenAudioProcessor.h"
-#include "ui/editor/LookFallback.h"
+#include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
+#include "ui/look/PanelDrawing.h"
 
 MidiDragButton::MidiDragButton (TickwrenAudioProcessor& p) : processor (&p), dragStarter (&MidiDragButton::startExternalDrag)
 {

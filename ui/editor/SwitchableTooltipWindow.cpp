@@ -9,7 +9,7 @@ SwitchableTooltipWindow::SwitchableTooltipWindow (juce::Component* parent) : juc
 juce::String SwitchableTooltipWindow::getTipFor (juce::Component& component)
 {
     // The flag is read at every query, so switching it takes effect at the next hover.
-    if (!tw::core::tooltipsFlag.load())
+    if (!tw::ui::tooltipsShown.load())
         return {};
     return juce::TooltipWindow::getTipFor (component);
 }

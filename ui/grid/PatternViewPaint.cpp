@@ -3,7 +3,7 @@
 
 #include "ui/grid/PatternView.h"
 
-#include "ui/editor/LookFallback.h"
+#include "ui/look/Palette.h"
 
 namespace
 {
