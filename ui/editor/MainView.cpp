@@ -345,11 +345,17 @@ void TickwrenMainView::installWatchers()
     attachButton (crushLamp, "glitchCrush");
     tempoLamp.setRadioGroupId (101);
     noteLamp.setRadioGroupId (101);
+    // Lighting one radio lamp switches the other off with a click of its own;
+    // only the lamp that ends up lit writes the mode.
     tempoLamp.onClick = [this] {
+        if (!tempoLamp.getToggleState())
+            return;
         tw::ui::writeParameter (*processor, "rateMode", 0.0f);
         updateRateKnobs();
     };
     noteLamp.onClick = [this] {
+        if (!noteLamp.getToggleState())
+            return;
         tw::ui::writeParameter (*processor, "rateMode", 1.0f);
         updateRateKnobs();
     };
