@@ -18,9 +18,11 @@ void appendPart (juce::String& text, const juce::String& part)
     text << part;
 }
 
+// A component keeps its alpha as a byte, so 0.5 reads back as 128/255:
+// compare in bytes, or every tick would set (and repaint) it again.
 void setAlphaIfChanged (juce::Component& component, float alpha)
 {
-    if (component.getAlpha() != alpha)
+    if (juce::roundToInt (component.getAlpha() * 255.0f) != juce::roundToInt (alpha * 255.0f))
         component.setAlpha (alpha);
 }
 } // namespace
@@ -192,7 +194,8 @@ void TickwrenMainView::updateChainStatus()
     {
         juce::String gate = p.status.gateOpenStatus.load() ? "gate open" : "gate: play a note";
         gate << (gateMode == 1 ? " (retrigger)" : " (sync)");
-        appendPart (gate, text);
+        if (text.isNotEmpty())
+            appendPart (gate, text);
         text = gate;
     }
 
@@ -251,11 +254,11 @@ void TickwrenMainView::updateCutLamps()
     if (low != lowCutLit)
     {
         lowCutLit = low;
-        lowCutKnob.setAlpha (low ? 1.0f : 0.45f);
+        setAlphaIfChanged (lowCutKnob, low ? 1.0f : 0.45f);
     }
     if (high != highCutLit)
     {
         highCutLit = high;
-        highCutKnob.setAlpha (high ? 1.0f : 0.45f);
+        setAlphaIfChanged (highCutKnob, high ? 1.0f : 0.45f);
     }
 }
