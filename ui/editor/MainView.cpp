@@ -112,7 +112,7 @@ void TickwrenMainView::buildKnobs()
 
     for (auto* box : { &mutateEveryBox, &fillEveryBox })
     {
-        box->unit = "bars";
+        box->setUnit ("bars");
         box->setDoubleClickReturnValue (true, 0.0);
         addAndMakeVisible (*box);
     }
@@ -192,7 +192,7 @@ void TickwrenMainView::buildSendSection()
     attachButton (eqLamp, "eqOn");
     attachButton (clipperLamp, "clipOn");
     moreButton.setClickingTogglesState (false);
-    moreButton.lampShown = false;
+    moreButton.showLamp = false;
     moreButton.onClick = [this] { openSpacePage (sendTab); };
     addAndMakeVisible (moreButton);
     showSendSection (0);
@@ -370,8 +370,7 @@ void TickwrenMainView::attachSlider (juce::Slider& slider, const juce::String& i
 {
     if (processor->getParameterTree().getParameter (id) == nullptr)
         return;
-    sliderAttachments.push_back (
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor->getParameterTree(), id, slider));
+    sliderAttachments.push_back (std::make_unique<tw::ui::SliderBinding> (processor->getParameterTree(), id, slider));
 }
 
 void TickwrenMainView::attachButton (juce::Button& button, const juce::String& id)

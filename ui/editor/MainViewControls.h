@@ -18,162 +18,19 @@ class TickwrenAudioProcessor;
 
 #include "ui/look/PanelLookAndFeel.h"
 
-#if __has_include("ui/controls/Knob.h")
+#include "ui/controls/SliderBinding.h"
 #include "ui/controls/Knob.h"
-#else
-class KnobSlider : public juce::Slider
-{
-public:
-    std::function<bool()> onRightClick;
-};
 
-class Knob : public juce::Component, private juce::Slider::Listener
-{
-public:
-    Knob (const juce::String& name, juce::Colour accent, const juce::String& low, const juce::String& high)
-        : knobName (name), lowText (low), highText (high)
-    {
-        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        slider.setColour (juce::Slider::rotarySliderFillColourId, accent);
-        slider.addListener (this);
-        addAndMakeVisible (slider);
-        valueLabel.setJustificationType (juce::Justification::centred);
-        valueLabel.setFont (juce::Font (12.0f));
-        valueLabel.setColour (juce::Label::textColourId, tw::ui::palette::inkMuted);
-        addAndMakeVisible (valueLabel);
-    }
-    ~Knob() override { slider.removeListener (this); }
-
-    KnobSlider& getSlider() noexcept { return slider; }
-    void sliderValueChanged (juce::Slider*) override
-    {
-        valueLabel.setText (slider.getTextFromValue (slider.getValue()), juce::dontSendNotification);
-    }
-    void resized() override
-    {
-        auto area = getLocalBounds();
-        area.removeFromTop (14);
-        valueLabel.setBounds (area.removeFromBottom (16));
-        slider.setBounds (area.withTrimmedBottom (12));
-    }
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (tw::ui::palette::ink);
-        g.setFont (juce::Font (13.0f, juce::Font::bold));
-        g.drawText (knobName, getLocalBounds().removeFromTop (14), juce::Justification::centred, false);
-        g.setColour (tw::ui::palette::inkMuted);
-        g.setFont (juce::Font (10.0f));
-        auto ends = getLocalBounds().withTrimmedBottom (16).removeFromBottom (12);
-        g.drawText (lowText, ends, juce::Justification::centredLeft, false);
-        g.drawText (highText, ends, juce::Justification::centredRight, false);
-    }
-
-private:
-    KnobSlider slider;
-    juce::String knobName, lowText, highText;
-    juce::Label valueLabel;
-};
-#endif
-
-#if __has_include("ui/controls/LampButton.h")
 #include "ui/controls/LampButton.h"
-#else
-class LampButton : public juce::ToggleButton
-{
-public:
-    LampButton (const juce::String& caption, bool rowLayout) : juce::ToggleButton (caption), row (rowLayout)
-    {
-        setWantsKeyboardFocus (false);
-        setMouseClickGrabsKeyboardFocus (false);
-    }
-    bool lampShown = true;
-    bool row;
-};
-#endif
 
-#if __has_include("ui/controls/DiceButton.h")
 #include "ui/controls/DiceButton.h"
-#else
-class DiceButton : public juce::TextButton
-{
-public:
-    explicit DiceButton (const juce::String& caption) : juce::TextButton (caption)
-    {
-        setWantsKeyboardFocus (false);
-        onClick = [this] {
-            if (onRoll)
-                onRoll();
-        };
-    }
-    std::function<void()> onRoll, onAltRoll;
-};
+#include "ui/controls/IconButtonDrawing.h"
 
-class ShuffleButton : public juce::TextButton
-{
-public:
-    explicit ShuffleButton (const juce::String& caption) : juce::TextButton (caption)
-    {
-        setWantsKeyboardFocus (false);
-        onClick = [this] {
-            if (onMutate)
-                onMutate();
-        };
-    }
-    std::function<void()> onMutate;
-};
-
-namespace tw::ui
-{
-inline int iconButtonWidth (const juce::String& caption)
-{
-    return (int)std::ceil (juce::Font (13.0f, juce::Font::bold).getStringWidthFloat (caption) + 42.0f);
-}
-} // namespace tw::ui
-#endif
-
-#if __has_include("ui/controls/MiniFader.h")
 #include "ui/controls/MiniFader.h"
-#else
-class MiniFader : public juce::Slider
-{
-public:
-    explicit MiniFader (const juce::String& name) : faderName (name)
-    {
-        setSliderStyle (juce::Slider::LinearHorizontal);
-        setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    }
-    std::function<void()> onRightClick;
-    juce::String faderName;
-};
-#endif
 
-#if __has_include("ui/controls/NumBox.h")
 #include "ui/controls/NumBox.h"
-#else
-class NumBox : public juce::Slider
-{
-public:
-    explicit NumBox (juce::Colour accentColour) : accent (accentColour)
-    {
-        setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    }
-    juce::String unit;
-    juce::Colour accent;
-};
-#endif
 
-#if __has_include("ui/controls/PumpView.h")
 #include "ui/controls/PumpView.h"
-#else
-class PumpView : public juce::Component, public juce::SettableTooltipClient
-{
-public:
-    explicit PumpView (TickwrenAudioProcessor&) {}
-    void paint (juce::Graphics& g) override { g.fillAll (tw::ui::palette::screen); }
-};
-#endif
 
 #if __has_include("ui/dialogs/ConfirmDialog.h")
 #include "ui/dialogs/ConfirmDialog.h"
@@ -240,20 +97,7 @@ public:
 };
 #endif
 
-#if __has_include("ui/controls/LampButton.h")
-#else
-namespace tw::ui
-{
-inline int lampCaptionWidth (const juce::String& text)
-{
-    int widest = 0;
-    const bool twoLines = text.containsChar ('\n');
-    for (auto& line : juce::StringArray::fromLines (text))
-        widest = juce::jmax (widest, (int)std::ceil (juce::Font (twoLines ? 11.5f : 13.0f, juce::Font::bold).getStringWidthFloat (line)));
-    return widest;
-}
-} // namespace tw::ui
-#endif
+
 
 /** The rotary slider inside a knob: what attachments, tooltips and menus use. */
 inline KnobSlider& sliderOf (Knob& knob)

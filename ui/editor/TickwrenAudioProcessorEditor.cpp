@@ -72,7 +72,7 @@ void TickwrenAudioProcessorEditor::parentHierarchyChanged()
     juce::Component* top = this;
     while (top->getParentComponent() != nullptr)
         top = top->getParentComponent();
-    if (top == hostMenuKeys.getWatched())
+    if (top == hostMenuKeys.getAttached())
         return;
     hostMenuKeys.detach();
     hostMenuKeys.attachTo (*top);

@@ -4,37 +4,7 @@
 
 #include "ui/editor/TickwrenMainView.h"
 
-#if __has_include("ui/controls/HostMenuKeys.h")
 #include "ui/controls/HostMenuKeys.h"
-#else
-namespace tw::ui
-{
-/** Sits on the host's top-level window as a key listener that consumes no key. */
-class HostMenuKeys : public juce::KeyListener
-{
-public:
-    ~HostMenuKeys() override { detach(); }
-    bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
-    bool keyStateChanged (bool, juce::Component*) override { return false; }
-    void attachTo (juce::Component& component)
-    {
-        detach();
-        component.addKeyListener (this);
-        watched = &component;
-    }
-    void detach()
-    {
-        if (auto* component = watched.get())
-            component->removeKeyListener (this);
-        watched = nullptr;
-    }
-    juce::Component* getWatched() const { return watched.get(); }
-
-private:
-    juce::WeakReference<juce::Component> watched;
-};
-} // namespace tw::ui
-#endif
 
 class TickwrenAudioProcessor;
 
@@ -63,7 +33,7 @@ public:
     float getCurrentScale() const noexcept { return currentScale; }
     TickwrenMainView& getMainView() noexcept { return mainView; }
     /** The top-level component the host-key listener sits on (none before showing). */
-    juce::Component* getKeyListenerHost() const { return hostMenuKeys.getWatched(); }
+    juce::Component* getKeyListenerHost() const { return hostMenuKeys.getAttached(); }
 
 private:
     TickwrenAudioProcessor& processor;

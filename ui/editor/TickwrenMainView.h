@@ -273,7 +273,8 @@ public:
 
     bool anyStepDrawn = false, sequenceGreyed = false, greyStateKnown = false;
 
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    /** Slider attachments that also close a gesture left open by a drag in progress. */
+    std::vector<std::unique_ptr<tw::ui::SliderBinding>> sliderAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> styleAttachment, verbTypeAttachment;
 
