@@ -29,6 +29,12 @@ TickwrenMainView::TickwrenMainView (TickwrenAudioProcessor& p) : processor (&p)
     installWatchers();
     setTooltips();
 
+    // Every knob shows its parameter's text from the start; one whose value
+    // equals the slider's initial value would otherwise keep the raw number.
+    for (auto* child : getChildren())
+        if (auto* knob = dynamic_cast<Knob*> (child))
+            knob->sliderValueChanged();
+
     setSize (designWidth, designHeight);
     setWantsKeyboardFocus (true);
     updateSampleStatus();
