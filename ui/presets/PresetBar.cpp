@@ -266,18 +266,18 @@ void PresetBar::showSaveDialog (int kind)
     saveWindow->getProperties().set ("kind", kind);
 
     juce::Component::SafePointer<PresetBar> self (this);
-    auto* window = saveWindow.get();
-    saveWindow->enterModalState (true, juce::ModalCallbackFunction::create ([self, window] (int result) {
+    const int serial = ++saveSerial;
+    saveWindow->enterModalState (true, juce::ModalCallbackFunction::create ([self, serial] (int result) {
                                      if (self != nullptr)
-                                         self->saveDialogDismissed (result, window);
+                                         self->saveDialogDismissed (result, serial);
                                  }),
                                  false);
 }
 
-void PresetBar::saveDialogDismissed (int result, juce::AlertWindow* window)
+void PresetBar::saveDialogDismissed (int result, int serial)
 {
     // A dialog that was replaced by a newer one answers for nothing.
-    if (saveWindow == nullptr || saveWindow.get() != window)
+    if (saveWindow == nullptr || serial != saveSerial)
         return;
     const int kind = (int) saveWindow->getProperties()["kind"];
     const auto name = saveWindow->getTextEditorContents ("name").trim();
@@ -324,12 +324,13 @@ void PresetBar::showMessage (const juce::String& title, const juce::String& mess
         messageWindow->addButton (secondButton, 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<PresetBar> self (this);
-    auto* window = messageWindow.get();
-    messageWindow->enterModalState (true, juce::ModalCallbackFunction::create ([self, window, action] (int result) {
-                                        if (self == nullptr || self->messageWindow.get() != window)
+    const int serial = ++messageSerial;
+    const auto ownsThisWindow = [self, serial] { return self != nullptr && self->messageWindow != nullptr && self->messageSerial == serial; };
+    messageWindow->enterModalState (true, juce::ModalCallbackFunction::create ([self, ownsThisWindow, action] (int result) {
+                                        if (! ownsThisWindow())
                                             return;
-                                        juce::MessageManager::callAsync ([self, window] {
-                                            if (self != nullptr && self->messageWindow.get() == window)
+                                        juce::MessageManager::callAsync ([self, ownsThisWindow] {
+                                            if (ownsThisWindow())
                                                 self->messageWindow.reset();
                                         });
                                         if (result == 1 && action)

@@ -68,13 +68,17 @@ public:
 private:
     void timerCallback() override { refreshModified(); }
     void addKindItems (juce::PopupMenu& menu, int kind, std::vector<tw::presets::Preset>& entries) const;
-    void saveDialogDismissed (int result, juce::AlertWindow* window);
+    void saveDialogDismissed (int result, int serial);
     void writePreset (tw::presets::Preset preset, const juce::File& file);
 
     TickwrenAudioProcessor* processor;
     bool modified = false;
     std::unique_ptr<juce::AlertWindow> saveWindow;
     std::unique_ptr<juce::AlertWindow> messageWindow;
+    // Which window a late answer belongs to: a new window may reuse the
+    // address of the one it replaced, so windows are told apart by number.
+    int saveSerial = 0;
+    int messageSerial = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBar)
 };
