@@ -49,9 +49,13 @@ TEST_F (MainViewPaintTest, TheReductionBarFillsFromItsTopTwelveDecibelsFull)
             const bool filled = y - 695.0f < c.filledTo - 1.0f;
             const bool empty = y - 695.0f > c.filledTo + 1.0f;
             if (filled)
+            {
                 EXPECT_TRUE (tw::test::colourNear (at (image, 1263.0f, y), palette::coral)) << c.meter << " at " << y;
+            }
             if (empty)
+            {
                 EXPECT_TRUE (tw::test::colourNear (at (image, 1263.0f, y), palette::screen)) << c.meter << " at " << y;
+            }
         }
     }
 }
