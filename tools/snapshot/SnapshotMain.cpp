@@ -74,6 +74,11 @@ int run (const juce::StringArray& args)
     }
 
     auto editor = std::make_unique<TickwrenAudioProcessorEditor> (processor);
+    // The editor sizes itself for the scale, as the options menu's window sizes
+    // do; the scale it opened with is put back before it closes, so taking a
+    // picture leaves the user's stored window size alone.
+    const float openedScale = processor.getEditorScale();
+    editor->setScale (scale);
     const auto page = argument (args, "--page");
     if (page.isNotEmpty())
     {
@@ -87,7 +92,7 @@ int run (const juce::StringArray& args)
     // Let the editor's timers pick up the processor's status once.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
 
-    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     out.deleteFile();
     juce::FileOutputStream stream (out);
     juce::PNGImageFormat png;
@@ -97,6 +102,7 @@ int run (const juce::StringArray& args)
         return 1;
     }
     std::cout << out.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    editor->setScale (openedScale);
     editor.reset();
     return 0;
 }
