@@ -1,0 +1,165 @@
+#include "ui/pages/patterns/PatternsOverlay.h"
+
+#include "core/TickwrenAudioProcessor.h"
+
+namespace
+{
+constexpr int timerMs = 66;
+constexpr int flashLengthTicks = 45; // about 3 s at 66 ms
+} // namespace
+
+PatternsOverlay::PatternsOverlay (TickwrenAudioProcessor& p) : processor (&p)
+{
+    closeButton.onClick = [this] { requestClose(); };
+    backButton.onClick = [this]
+    {
+        processor->historyBack();
+        refreshHistoryButtons();
+        repaint();
+    };
+    forwardButton.onClick = [this]
+    {
+        processor->historyForward();
+        refreshHistoryButtons();
+        repaint();
+    };
+    backButton.setTooltip ("The pattern before (roll history).");
+    forwardButton.setTooltip ("The pattern after (roll history).");
+    for (auto* b : { &closeButton, &backButton, &forwardButton })
+        addAndMakeVisible (b);
+
+    storeLamp.setClickingTogglesState (true);
+    storeLamp.setTooltip ("Lit: the next slot you click stores the pattern and knobs as they are now.");
+    addAndMakeVisible (storeLamp);
+
+    playLamp.setTooltip ("Play the sequence below, following the song's bars. Auto mutate pauses while it plays.");
+    addAndMakeVisible (playLamp);
+    playAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        p.getParameterTree(), "sequence", playLamp);
+
+    quantizeBox.addItem ("recall now", 1);
+    quantizeBox.addItem ("recall on next bar", 2);
+    quantizeBox.addItem ("recall on next 2 bars", 3);
+    quantizeBox.setTooltip ("When a recalled slot starts while playing. Stopped, it starts at once.");
+    addAndMakeVisible (quantizeBox);
+    quantizeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+        p.getParameterTree(), "recallQuantize", quantizeBox);
+
+    setWantsKeyboardFocus (true);
+    refreshHistoryButtons();
+    startTimer (timerMs);
+}
+
+PatternsOverlay::~PatternsOverlay()
+{
+    stopTimer();
+    // The dialogs go before the controls their callbacks could reach.
+    question.reset();
+    message.reset();
+    fileChooser.reset();
+}
+
+void PatternsOverlay::requestClose()
+{
+    if (onClose)
+        onClose();
+}
+
+void PatternsOverlay::refreshHistoryButtons()
+{
+    const auto& history = processor->getHistory();
+    backButton.setEnabled (history.canGoBack());
+    forwardButton.setEnabled (history.canGoForward());
+}
+
+PatternValues PatternsOverlay::defaultPatternValues() const
+{
+    return processor->getDefaultPatternValues();
+}
+
+bool PatternsOverlay::isSlotUsed (int slot) const
+{
+    return tw::core::isSlotIndex (slot) && processor->getSlot (slot).used;
+}
+
+void PatternsOverlay::timerCallback()
+{
+    ++ticks;
+    if (flashTicks > 0 && --flashTicks == 0)
+    {
+        flashText.clear();
+        flashSlot = -1;
+    }
+    refreshHistoryButtons();
+    repaint();
+}
+
+bool PatternsOverlay::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isShiftDown() && !mods.isCtrlDown()
+        && !mods.isCommandDown() && !mods.isAltDown() && onClose)
+    {
+        onClose();
+        return true;
+    }
+    return false;
+}
+
+void PatternsOverlay::resized()
+{
+    layout = tw::ui::PatternsLayout::forSize (getWidth(), getHeight());
+    closeButton.setBounds (layout.closeButton);
+    backButton.setBounds (layout.backButton);
+    forwardButton.setBounds (layout.forwardButton);
+    storeLamp.setBounds (layout.storeLamp);
+    quantizeBox.setBounds (layout.quantizeBox);
+    playLamp.setBounds (layout.playLamp);
+    for (auto* dialog : { static_cast<juce::Component*> (question.get()), static_cast<juce::Component*> (message.get()) })
+        if (dialog != nullptr)
+            dialog->setBounds (getLocalBounds());
+}
+
+void PatternsOverlay::clickSlot (int index)
+{
+    if (!tw::core::isSlotIndex (index))
+        return;
+
+    if (storeLamp.getToggleState())
+    {
+        processor->saveSlot (index);
+        storeLamp.setToggleState (false, juce::dontSendNotification);
+    }
+    else if (isSlotUsed (index))
+    {
+        processor->recallSlot (index);
+    }
+    else
+    {
+        const int match = processor->findSlotMatchingCurrent();
+        if (match < 0)
+        {
+            processor->saveSlot (index);
+            flashMessage ("saved to slot " + juce::String (index + 1), -1);
+        }
+        else
+        {
+            flashMessage ("this pattern is already in slot " + juce::String (match + 1), match);
+        }
+    }
+    refreshHistoryButtons();
+    repaint();
+}
+
+void PatternsOverlay::flashMessage (const juce::String& text, int slot)
+{
+    flashText = text;
+    flashTicks = flashLengthTicks;
+    flashSlot = slot;
+    repaint();
+}
+
+void PatternsOverlay::storeSequence (const Sequence& sequence)
+{
+    processor->setSequence (sequence);
+}
