@@ -1,17 +1,5 @@
 #include "ui/pages/patterns/PatternsControls.h"
 
-namespace tw::ui
-{
-juce::Colour panelColourOf (const juce::Component*)
-{
-    return palette::panel;
-}
-
-juce::Colour inkFor (const juce::Component*, juce::Colour colour)
-{
-    return colour;
-}
-} // namespace tw::ui
 
 LampButton::LampButton (const juce::String& caption, bool) : juce::ToggleButton (caption)
 {
@@ -72,8 +60,13 @@ void ConfirmDialog::finish (bool result)
 }
 
 CustomMessageDialog::CustomMessageDialog (const juce::String& t, const juce::String& m, std::function<void()>)
-    : title (t), message (m)
 {
+    titleLabel.setText (t, juce::dontSendNotification);
+    messageEditor.setMultiLine (true);
+    messageEditor.setReadOnly (true);
+    messageEditor.setText (m);
+    addAndMakeVisible (titleLabel);
+    addAndMakeVisible (messageEditor);
     addAndMakeVisible (okButton);
     okButton.onClick = [this]
     {
@@ -89,11 +82,11 @@ CustomMessageDialog::CustomMessageDialog (const juce::String& t, const juce::Str
 void CustomMessageDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xb2000000));
-    g.setColour (juce::Colours::white);
-    g.drawText (title + ": " + message, getLocalBounds(), juce::Justification::centred);
 }
 
 void CustomMessageDialog::resized()
 {
+    titleLabel.setBounds (getWidth() / 2 - 180, getHeight() / 2 - 80, 360, 40);
+    messageEditor.setBounds (getWidth() / 2 - 180, getHeight() / 2 - 30, 360, 80);
     okButton.setBounds (getWidth() / 2 - 50, getHeight() / 2 + 50, 100, 40);
 }

@@ -4,29 +4,13 @@
 // Temporary stand-ins until the shared controls are merged: same names and
 // interfaces, minimal looks.
 
+#include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
-namespace tw::ui
-{
-namespace palette
-{
-inline constexpr juce::uint32 inkArgb = 0xff1f2023;
-inline const juce::Colour ink { 0xff1f2023 };
-inline const juce::Colour inkMuted { 0xff6c6f74 };
-inline const juce::Colour inkLight { 0xfff2f1ec };
-inline const juce::Colour inkMutedLight { 0xffc4c6ca };
-inline const juce::Colour panel { 0xffc3c5c7 };
-inline const juce::Colour screen { 0xff1c1d20 };
-inline const juce::Colour screenDeep { 0xff141517 };
-inline const juce::Colour amber { 0xfff2b33d };
-inline const juce::Colour coral { 0xffe36b5a };
-} // namespace palette
-
-juce::Colour panelColourOf (const juce::Component* component);
-juce::Colour inkFor (const juce::Component* component, juce::Colour colour);
-} // namespace tw::ui
 
 class LampButton : public juce::ToggleButton
 {
@@ -66,6 +50,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    juce::String title, message;
+    juce::Label titleLabel;
+    juce::TextEditor messageEditor;
     NoKeyTextButton okButton { "OK" };
 };

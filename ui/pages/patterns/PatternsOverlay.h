@@ -10,6 +10,7 @@
 #include "ui/pages/patterns/PatternFileChoosers.h"
 #include "ui/pages/patterns/PatternsControls.h"
 #include "ui/pages/patterns/PatternsLayout.h"
+#include "ui/look/PanelLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -106,6 +107,9 @@ private:
     void paintLane (juce::Graphics& g);
     void paintDragged (juce::Graphics& g);
 
+    // Held first and released last, so a page standing on its own (tests,
+    // pictures) draws with the program's look like one opened by the editor.
+    std::shared_ptr<PanelLookAndFeelInstall> lookAndFeel = PanelLookAndFeelInstall::getInstance();
     TickwrenAudioProcessor* processor;
     tw::ui::PatternsLayout layout;
 
