@@ -26,7 +26,7 @@ bool openPatternsPage (TickwrenAudioProcessorEditor& editor, TickwrenAudioProces
 {
     const int rows[] = { 0, 3, 5, 7 };
     for (int i = 0; i < 4; ++i)
-        processor.setSlot (i, tw::core::makeFactorySlot (rows[i], processor.getDefaultPatternValues()));
+        processor.setSlot (i, tw::core::makeFactorySlot (rows[i], processor.getPatternValues()));
     processor.recallSlot (1);
 
     Sequence sequence;

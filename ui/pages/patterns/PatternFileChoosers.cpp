@@ -54,7 +54,7 @@ juce::String checkBeforeReading (const juce::File& file)
 {
     if (!file.existsAsFile())
         return file.getFileName() + " is no longer there";
-    if (file.getSize() > maxFileBytes)
+    if (file.getSize() > tw::core::maxPatternFileBytes)
         return file.getFileName() + " is too big to be a pattern file";
     return {};
 }

@@ -33,9 +33,6 @@ struct PatternFileChooser
 
 namespace tw::ui::patternFiles
 {
-/** Pattern files are a few kilobytes; anything far bigger is not one and is
-    refused before it is read into memory. */
-constexpr juce::int64 maxFileBytes = 1 << 20;
 /** The slot menu lists at most this many files. */
 constexpr int maxListed = 200;
 

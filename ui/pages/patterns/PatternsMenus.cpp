@@ -95,7 +95,7 @@ void PatternsOverlay::handleSlotMenuResult (int slot, int result, const juce::Ar
     else if (result == loadFromChooser)
         chooseLoadPatternFile (slot);
     else if (result >= firstFactory && result < firstFactory + tw::core::getNumFactoryPatterns())
-        processor->setSlot (slot, tw::core::makeFactorySlot (result - firstFactory, defaultPatternValues()));
+        processor->setSlot (slot, tw::core::makeFactorySlot (result - firstFactory, processor->getPatternValues()));
     else if (result >= firstListedFile && result - firstListedFile < files.size())
         loadPatternFileIntoSlot (slot, files[result - firstListedFile]);
 

@@ -72,11 +72,6 @@ void PatternsOverlay::refreshHistoryButtons()
     forwardButton.setEnabled (history.canGoForward());
 }
 
-PatternValues PatternsOverlay::defaultPatternValues() const
-{
-    return processor->getDefaultPatternValues();
-}
-
 bool PatternsOverlay::isSlotUsed (int slot) const
 {
     return tw::core::isSlotIndex (slot) && processor->getSlot (slot).used;

@@ -92,7 +92,6 @@ private:
 
     void requestClose();
     void refreshHistoryButtons();
-    PatternValues defaultPatternValues() const;
     bool isSlotUsed (int slot) const;
     void storeSequence (const Sequence& sequence);
     void releaseDrag (juce::Point<int> p);

@@ -71,7 +71,8 @@ bool PatternsOverlay::loadPatternFileIntoSlot (int slot, const juce::File& file)
     Slot read;
     if (problem.isEmpty())
     {
-        read.values = defaultPatternValues();
+        // What the file does not hold keeps the parameters' defaults.
+        read.values = processor->getPatternValues();
         if (!tw::core::readPatternFile (file, read))
             problem = file.getFileName() + " is not a pattern file this version can read (damaged or of another kind)";
     }
