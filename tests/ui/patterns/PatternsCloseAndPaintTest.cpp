@@ -145,3 +145,44 @@ TEST_F (CloseRules, DragShowsTheInsertionBarOrTheRemoveHint)
     mouse.release ({ 700.0f, 300.0f });
     EXPECT_EQ (sequenceSlots(), (std::vector<int> { 1 }));
 }
+
+TEST_F (CloseRules, TimerRepaintsOnlyWhatChanged)
+{
+    const auto layout = tw::ui::PatternsLayout::forSize (1360, 776);
+    auto repainted = [this] (juce::Point<int> p)
+    {
+        page->timerCallback();
+        return page->getLastTickRepaint().containsPoint (p);
+    };
+    const juce::Point<int> slotTile (200, 290), laneTile (160, 450), history (330, 205), title (150, 205);
+
+    page->timerCallback(); // the first tick sees everything as new
+    page->timerCallback();
+    EXPECT_TRUE (page->getLastTickRepaint().isEmpty());
+
+    // Something changed outside the page (a MIDI save, a state load, the player).
+    processor->saveSlot (0);
+    EXPECT_TRUE (repainted (slotTile));
+    EXPECT_FALSE (page->getLastTickRepaint().containsPoint (laneTile));
+    EXPECT_FALSE (page->getLastTickRepaint().containsPoint (title));
+
+    setSequenceOfSlots ({ 0 });
+    EXPECT_TRUE (repainted (laneTile));
+    processor->status.sequenceEntry.store (0);
+    EXPECT_TRUE (repainted (laneTile));
+    processor->rollPattern();
+    EXPECT_TRUE (repainted (history));
+    EXPECT_TRUE (page->getLastTickRepaint().getBounds().getBottom() <= layout.lane.getBottom() + 22);
+
+    // A blinking flash repaints the slots every third tick, and nothing else.
+    page->flashMessage ("x", 3);
+    std::vector<bool> ticks;
+    for (int i = 0; i < 7; ++i)
+        ticks.push_back (repainted (slotTile));
+    int changes = 0;
+    for (bool t : ticks)
+        changes += t ? 1 : 0;
+    EXPECT_GE (changes, 2);
+    EXPECT_LE (changes, 4);
+    EXPECT_FALSE (page->getLastTickRepaint().containsPoint (laneTile));
+}

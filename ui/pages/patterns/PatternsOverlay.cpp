@@ -86,7 +86,49 @@ void PatternsOverlay::timerCallback()
         flashSlot = -1;
     }
     refreshHistoryButtons();
-    repaint();
+
+    // Only the areas whose content changed are repainted: a full repaint of
+    // the page 15 times a second would cost several per cent of a core.
+    const auto now = readShown();
+    lastTickRepaint.clear();
+    if (now.history != shown.history)
+        lastTickRepaint.add (layout.historyArea);
+    if (now.slots != shown.slots)
+        lastTickRepaint.add (layout.slotGrid.withBottom (layout.slotGrid.getBottom() + 20));
+    if (now.lane != shown.lane)
+        lastTickRepaint.add (layout.lane.expanded (4, 4).withBottom (layout.lane.getBottom() + 22));
+    shown = now;
+    for (const auto& area : lastTickRepaint)
+        repaint (area);
+}
+
+PatternsOverlay::Shown PatternsOverlay::readShown() const
+{
+    Shown s;
+    s.history = processor->getHistoryPositionText();
+
+    const int pending = processor->status.pendingSlot.load();
+    juce::String slots;
+    for (int i = 0; i < Slot::numSlots; ++i)
+    {
+        const auto& slot = processor->getSlot (i);
+        slots << (slot.used ? "+" : "-") << slot.name << '\n';
+    }
+    slots << processor->status.currentSlot.load() << ' ' << pending << ' ' << flashSlot << ' '
+          << (flashSlot >= 0 ? (ticks / 3) % 2 : -1) << ' ' << (pending >= 0 ? (ticks / 4) % 2 : -1) << ' '
+          << flashText;
+    s.slots = slots;
+
+    const auto& sequence = processor->getSequence();
+    juce::String lane;
+    lane << sequence.count << ' ' << processor->status.sequenceEntry.load();
+    for (int j = 0; j < juce::jlimit (0, Sequence::maxEntries, (int)sequence.count); ++j)
+    {
+        const auto& entry = sequence.entries[j];
+        lane << ' ' << entry.slot << (isSlotUsed (entry.slot) ? "u" : "e") << entry.bars;
+    }
+    s.lane = lane;
+    return s;
 }
 
 bool PatternsOverlay::keyPressed (const juce::KeyPress& key)

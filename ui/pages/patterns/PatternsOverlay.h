@@ -63,6 +63,9 @@ public:
     const tw::ui::PatternsLayout& getLayout() const noexcept { return layout; }
     const juce::String& getFlashText() const noexcept { return flashText; }
     int getFlashSlot() const noexcept { return flashSlot; }
+    /** The areas the last timer tick repainted (empty when nothing it
+        watches had changed). */
+    const juce::RectangleList<int>& getLastTickRepaint() const noexcept { return lastTickRepaint; }
     ConfirmDialog* getOpenQuestion() const noexcept { return question.get(); }
     CustomMessageDialog* getOpenMessage() const noexcept { return message.get(); }
     const juce::FileChooser* getOpenChooser() const noexcept { return fileChooser.get(); }
@@ -134,6 +137,17 @@ private:
     juce::String flashText;
     int flashTicks = 0;
     int flashSlot = -1;
+
+    /** What the timer's areas show, to repaint only those that changed. */
+    struct Shown
+    {
+        juce::String history;
+        juce::String slots;
+        juce::String lane;
+    };
+    Shown readShown() const;
+    Shown shown;
+    juce::RectangleList<int> lastTickRepaint;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternsOverlay)
 };

@@ -152,10 +152,10 @@ void PatternsOverlay::showMessage (const juce::String& title, const juce::String
 {
     dismissMessage();
     message = std::make_unique<CustomMessageDialog> (title, text, nullptr);
-    auto* shown = message.get();
-    message->onClose = [safe = SafePointer<PatternsOverlay> (this), shown] (CustomMessageDialog&)
+    auto* opened = message.get();
+    message->onClose = [safe = SafePointer<PatternsOverlay> (this), opened] (CustomMessageDialog&)
     {
-        if (auto* page = safe.getComponent(); page != nullptr && page->message.get() == shown)
+        if (auto* page = safe.getComponent(); page != nullptr && page->message.get() == opened)
             page->dismissMessage();
     };
     addAndMakeVisible (*message);
