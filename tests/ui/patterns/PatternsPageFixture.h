@@ -10,6 +10,7 @@
 #include "core/DataFolder.h"
 #include "core/TickwrenAudioProcessor.h"
 #include "pattern/memory/PatternFiles.h"
+#include "ui/look/Palette.h"
 #include "ui/pages/patterns/PatternsOverlay.h"
 
 #include <cstdlib>

@@ -1,6 +1,8 @@
 #include "ui/pages/patterns/PatternsOverlay.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
 
 namespace
 {
@@ -10,6 +12,9 @@ constexpr int flashLengthTicks = 45; // about 3 s at 66 ms
 
 PatternsOverlay::PatternsOverlay (TickwrenAudioProcessor& p) : processor (&p)
 {
+    closeButton.setButtonText ("close");
+    backButton.setButtonText ("<");
+    forwardButton.setButtonText (">");
     closeButton.onClick = [this] { requestClose(); };
     backButton.onClick = [this]
     {

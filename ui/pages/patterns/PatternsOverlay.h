@@ -8,8 +8,11 @@
 #include "pattern/Sequence.h"
 #include "pattern/memory/Slot.h"
 #include "ui/pages/patterns/PatternFileChoosers.h"
-#include "ui/pages/patterns/PatternsControls.h"
 #include "ui/pages/patterns/PatternsLayout.h"
+#include "ui/controls/LampButton.h"
+#include "ui/controls/NoKeyTextButton.h"
+#include "ui/dialogs/ConfirmDialog.h"
+#include "ui/dialogs/CustomMessageDialog.h"
 #include "ui/look/PanelLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -115,7 +118,7 @@ private:
     TickwrenAudioProcessor* processor;
     tw::ui::PatternsLayout layout;
 
-    NoKeyTextButton closeButton { "close" }, backButton { "<" }, forwardButton { ">" };
+    NoKeyTextButton closeButton, backButton, forwardButton;
     LampButton storeLamp { "store", true };
     LampButton playLamp { "play", true };
     juce::ComboBox quantizeBox;

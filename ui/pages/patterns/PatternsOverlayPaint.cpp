@@ -5,6 +5,8 @@
 #include "ui/pages/patterns/PatternsOverlay.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
 #include "ui/pages/patterns/SequenceEdits.h"
 
 namespace geometry = tw::ui::patternsGeometry;
