@@ -40,6 +40,7 @@ const int entryLengths[] = { 2, 4, 8, 16 };
 
 juce::PopupMenu PatternsOverlay::buildSlotMenu (int slot, juce::Array<juce::File>& files) const
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     const bool used = isSlotUsed (slot);
     juce::PopupMenu menu;
     menu.addSectionHeader ("Slot " + juce::String (slot + 1));
@@ -104,6 +105,7 @@ void PatternsOverlay::handleSlotMenuResult (int slot, int result, const juce::Ar
 
 juce::PopupMenu PatternsOverlay::buildEntryMenu (int entry) const
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     const auto& sequence = processor->getSequence();
     const int count = edits::countOf (sequence);
     const auto current = sequence.entries[juce::jlimit (0, Sequence::maxEntries - 1, entry)];
@@ -146,6 +148,7 @@ void PatternsOverlay::showEntryMenu (int entry)
 
 void PatternsOverlay::handleEntryMenuResult (int entry, int result)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     auto sequence = processor->getSequence();
     if (result == 0 || entry < 0 || entry >= edits::countOf (sequence))
         return;

@@ -72,6 +72,7 @@ void PatternsOverlay::requestClose()
 
 void PatternsOverlay::refreshHistoryButtons()
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     const auto& history = processor->getHistory();
     backButton.setEnabled (history.canGoBack());
     forwardButton.setEnabled (history.canGoForward());
@@ -109,6 +110,7 @@ void PatternsOverlay::timerCallback()
 
 PatternsOverlay::Shown PatternsOverlay::readShown() const
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     Shown s;
     s.history = processor->getHistoryPositionText();
 
@@ -164,6 +166,7 @@ void PatternsOverlay::resized()
 
 void PatternsOverlay::clickSlot (int index)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     if (!tw::core::isSlotIndex (index))
         return;
 

@@ -3,7 +3,9 @@
 // The patterns page: the sixteen memory slots, the roll history's back and
 // forward, the store and play lamps, the recall timing and the sequence lane,
 // laid over the whole editor. Slots, sequence and history live in the
-// processor; the page edits them only through its operations.
+// processor; the page edits them only through its operations, and reads them
+// under the processor's message lock, since a host may restore its state from
+// another thread.
 
 #include "pattern/Sequence.h"
 #include "pattern/memory/Slot.h"

@@ -27,6 +27,7 @@ void PatternsOverlay::chooseLoadPatternFile (int slot)
 
 void PatternsOverlay::chooseSavePatternFile (int slot)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     if (!isSlotUsed (slot))
         return;
     const auto settings =
@@ -89,6 +90,7 @@ bool PatternsOverlay::loadPatternFileIntoSlot (int slot, const juce::File& file)
 
 void PatternsOverlay::savePatternFileFromSlot (int slot, const juce::File& chosen)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     if (!isSlotUsed (slot) || chosen == juce::File())
         return;
 
@@ -132,6 +134,7 @@ void PatternsOverlay::askBeforeReplacing (int slot, const juce::File& target)
 
 void PatternsOverlay::writePatternFile (int slot, const juce::File& target)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     // The slot may have been cleared while the chooser or the question was open.
     if (!isSlotUsed (slot))
         return;

@@ -16,6 +16,7 @@ constexpr int dragThreshold = 6;
 
 void PatternsOverlay::mouseDown (const juce::MouseEvent& e)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     const auto p = e.getPosition();
     pressKind = pressNone;
     dragKind = pressNone;
@@ -63,6 +64,7 @@ void PatternsOverlay::mouseDown (const juce::MouseEvent& e)
 
 void PatternsOverlay::mouseDrag (const juce::MouseEvent& e)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     mousePos = e.getPosition();
     if (dragKind == pressNone && pressKind != pressNone
         && juce::roundToInt (mousePos.getDistanceFrom (downPos)) >= dragThreshold
@@ -75,6 +77,7 @@ void PatternsOverlay::mouseDrag (const juce::MouseEvent& e)
 
 void PatternsOverlay::mouseUp (const juce::MouseEvent& e)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     const auto p = e.getPosition();
     if (dragKind != pressNone)
         releaseDrag (p);

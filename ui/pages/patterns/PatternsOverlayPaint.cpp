@@ -27,6 +27,7 @@ juce::Font bold (float height)
 
 void PatternsOverlay::paint (juce::Graphics& g)
 {
+    const juce::ScopedLock lock (processor->getMessageLock());
     g.fillAll (palette::screenDeep.withAlpha (0.6f));
     const auto panel = layout.panel.toFloat();
     g.setColour (tw::ui::panelColourOf (this));
