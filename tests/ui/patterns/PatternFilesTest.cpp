@@ -156,7 +156,31 @@ TEST_F (PatternFiles, AFailedSaveSaysWhyAndChangesNothing)
     EXPECT_TRUE (sameSlot (processor->getSlot (2), before));
 
     // The message is the writer's error text with the full path.
-    EXPECT_EQ (messageText (*message), "can't write " + blocker.getChildFile ("inside.twpattern").getFullPathName());
+    // (broken into lines, since the message box does not wrap).
+    const auto path = blocker.getChildFile ("inside.twpattern").getFullPathName();
+    EXPECT_EQ (messageText (*message).removeCharacters ("\n "), ("can't write " + path).removeCharacters (" "));
+    EXPECT_TRUE (messageText (*message).startsWith ("can't write "));
+}
+
+TEST (PatternFileTexts, MessagesAreBrokenIntoLinesThatFit)
+{
+    using tw::ui::patternFiles::breakIntoLines;
+    struct Case
+    {
+        const char* text;
+        int chars;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "short text", 44, "short text" },
+        { "one two three four", 9, "one two\nthree\nfour" },
+        { "can't write /home/someone/.config/Maker/Product/Presets/x.twpattern", 24,
+          "can't write /home/\nsomeone/.config/Maker/\nProduct/Presets/\nx.twpattern" },
+        { "averyveryverylongword and", 8, "averyveryverylongword\nand" },
+        { "kept\nbreaks", 44, "kept\nbreaks" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (breakIntoLines (c.text, c.chars), c.expected) << c.text;
 }
 
 TEST_F (PatternFiles, SavingAnEmptySlotOrNothingChosenDoesNothing)
@@ -227,7 +251,7 @@ TEST_F (PatternFiles, BadFilesChangeNothingAndSaySo)
         ASSERT_NE (page->getOpenMessage(), nullptr) << c.name;
         EXPECT_TRUE (page->getOpenMessage()->isVisible()) << c.name;
         EXPECT_TRUE (messageText (*page->getOpenMessage()).contains (c.name)) << c.name;
-        EXPECT_TRUE (messageText (*page->getOpenMessage()).contains ("Slot 6 is unchanged")) << c.name;
+        EXPECT_TRUE (messageText (*page->getOpenMessage()).replace ("\n", " ").contains ("Slot 6 is unchanged")) << c.name;
     }
 }
 

@@ -53,9 +53,43 @@ juce::Array<juce::File> listFiles (const juce::File& folder)
 juce::String checkBeforeReading (const juce::File& file)
 {
     if (!file.existsAsFile())
-        return file.getFileName() + " is no longer there";
+        return file.getFileName() + " is no longer there.";
     if (file.getSize() > tw::core::maxPatternFileBytes)
-        return file.getFileName() + " is too big to be a pattern file";
+        return file.getFileName() + " is too big to be a pattern file.";
     return {};
+}
+
+juce::String unreadable (const juce::File& file)
+{
+    return file.getFileName() + " is damaged or not a pattern file.";
+}
+
+juce::String breakIntoLines (const juce::String& text, int lineChars)
+{
+    juce::StringArray lines;
+    for (const auto& paragraph : juce::StringArray::fromLines (text))
+    {
+        juce::String line;
+        int start = 0;
+        const int length = paragraph.length();
+        while (start < length)
+        {
+            // The next piece runs to just after the next separator.
+            int end = start;
+            while (end < length && paragraph[end] != '/' && paragraph[end] != ' ')
+                ++end;
+            end = juce::jmin (end + 1, length);
+            const auto piece = paragraph.substring (start, end);
+            if (line.isNotEmpty() && line.length() + piece.length() > lineChars)
+            {
+                lines.add (line.trimEnd());
+                line.clear();
+            }
+            line += piece;
+            start = end;
+        }
+        lines.add (line.trimEnd());
+    }
+    return lines.joinIntoString ("\n");
 }
 } // namespace tw::ui::patternFiles

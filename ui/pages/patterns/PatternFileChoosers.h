@@ -47,4 +47,12 @@ juce::Array<juce::File> listFiles (const juce::File& folder);
 
 /** Why a file cannot be loaded, or an empty text when it may be read. */
 juce::String checkBeforeReading (const juce::File& file);
+
+/** Why a file that passed the check still could not be read. */
+juce::String unreadable (const juce::File& file);
+
+/** A text for a message box that does not wrap: broken into lines of about
+    `lineChars` characters after path separators or spaces; a single word
+    longer than a line stays whole. */
+juce::String breakIntoLines (const juce::String& text, int lineChars = 44);
 } // namespace tw::ui::patternFiles

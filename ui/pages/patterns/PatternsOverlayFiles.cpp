@@ -75,11 +75,11 @@ bool PatternsOverlay::loadPatternFileIntoSlot (int slot, const juce::File& file)
         // What the file does not hold keeps the parameters' defaults.
         read.values = processor->getPatternValues();
         if (!tw::core::readPatternFile (file, read))
-            problem = file.getFileName() + " is not a pattern file this version can read (damaged or of another kind)";
+            problem = files::unreadable (file);
     }
     if (problem.isNotEmpty())
     {
-        showMessage ("Pattern not loaded", problem + ".\nSlot " + juce::String (slot + 1) + " is unchanged.");
+        showMessage ("Pattern not loaded", problem + " Slot " + juce::String (slot + 1) + " is unchanged.");
         return false;
     }
 
@@ -154,7 +154,8 @@ void PatternsOverlay::writePatternFile (int slot, const juce::File& target)
 void PatternsOverlay::showMessage (const juce::String& title, const juce::String& text)
 {
     dismissMessage();
-    message = std::make_unique<CustomMessageDialog> (title, text, nullptr);
+    // The message box does not wrap lines itself.
+    message = std::make_unique<CustomMessageDialog> (title, files::breakIntoLines (text), nullptr);
     auto* opened = message.get();
     message->onClose = [safe = SafePointer<PatternsOverlay> (this), opened] (CustomMessageDialog&)
     {
