@@ -80,3 +80,14 @@ inline juce::Colour bandColour (int index) noexcept
 }
 } // namespace tw::ui::palette
 #endif
+
+#if __has_include("ui/look/PanelColour.h")
+#include "ui/look/PanelColour.h"
+#else
+#include <juce_gui_basics/juce_gui_basics.h>
+namespace tw::ui
+{
+inline juce::Colour panelColourOf (const juce::Component*) { return palette::panel; }
+inline juce::Colour inkFor (const juce::Component*, juce::Colour colour) { return colour; }
+} // namespace tw::ui
+#endif
