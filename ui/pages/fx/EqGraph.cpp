@@ -2,7 +2,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/pages/fx/ParameterEdits.h"
-#include "ui/pages/fx/StandInPalette.h"
+#include "ui/look/Palette.h"
 
 #include <cmath>
 
@@ -16,11 +16,7 @@ int clampBand (int band) noexcept { return juce::jlimit (0, EqGraph::numBands - 
 EqGraph::EqGraph (TickwrenAudioProcessor& owner)
     : processor (&owner),
       tree (owner.getParameterTree()),
-      ring ((size_t)fftSize, 0.0f),
-      scratch ((size_t)fftSize, 0.0f),
-      real ((size_t)fftSize, 0.0f),
-      imaginary ((size_t)fftSize, 0.0f),
-      spectrum ((size_t)numSpectrumBins, -120.0f)
+      scratch ((size_t)SpectrumAnalyser::size, 0.0f)
 {
     parameters.bind (tree);
     const double rate = owner.getSampleRate();

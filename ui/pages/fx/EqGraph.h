@@ -5,6 +5,7 @@
 
 #include "core/ParameterTable.h"
 #include "fx/EqDynamics.h"
+#include "ui/pages/fx/SpectrumAnalyser.h"
 
 #include <array>
 #include <functional>
@@ -26,8 +27,7 @@ public:
     static constexpr int numBands = EqSettings::numBands;
     static constexpr int firstBell = EqSettings::firstBellBand;
     static constexpr int midBand = EqSettings::midBand;
-    static constexpr int fftSize = 4096;
-    static constexpr int numSpectrumBins = fftSize / 2;
+    static constexpr int numSpectrumBins = SpectrumAnalyser::numBins;
     static constexpr int timerMs = 33;
 
     /** The five parameter ids of a band; absent ones are empty. */
@@ -84,11 +84,10 @@ public:
 
     // Analyser.
     void pullAnalyserSamples();
-    /** In-place radix-2 transform of `size` (a power of two) complex values. */
-    static void fft (float* real, float* imaginary, int size) noexcept;
     bool isAnalyserOn() const noexcept { return analyserOn; }
     /** Held level in dB of FFT bin k (1..2047). */
-    float spectrumAt (int bin) const noexcept { return spectrum[(size_t)juce::jlimit (0, numSpectrumBins - 1, bin)]; }
+    float spectrumAt (int bin) const noexcept { return analyser.levelAt (bin); }
+    const juce::Path& getSumPath() const noexcept { return sumPath; }
     /** The curve's recomputations so far (each a filter redesign). */
     int getCurveRefreshCount() const noexcept { return curveRefreshes; }
 
@@ -142,8 +141,8 @@ private:
     float dragStartQ = 1.0f;
 
     bool analyserOn = false;
-    std::vector<float> ring, scratch, real, imaginary, spectrum;
-    int ringWritePosition = 0;
+    SpectrumAnalyser analyser;
+    std::vector<float> scratch;
     juce::uint32 lastTickMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqGraph)

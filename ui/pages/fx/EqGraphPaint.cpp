@@ -1,7 +1,7 @@
 #include "ui/pages/fx/EqGraph.h"
 
 #include "ui/pages/fx/ParameterEdits.h"
-#include "ui/pages/fx/StandInPalette.h"
+#include "ui/look/Palette.h"
 
 namespace palette = tw::ui::palette;
 

@@ -2,7 +2,8 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/pages/fx/ParameterEdits.h"
-#include "ui/pages/fx/StandInPalette.h"
+#include "ui/look/ComponentTeardown.h"
+#include "ui/look/Palette.h"
 
 #include <cmath>
 
@@ -46,22 +47,8 @@ FxChainOverlay::~FxChainOverlay()
 
 void FxChainOverlay::closeWindow (std::unique_ptr<juce::AlertWindow>& window)
 {
-    if (window == nullptr)
-        return;
     // A late key or focus loss must not reach a half-destroyed page.
-    for (int i = 0; i < window->getNumChildComponents(); ++i)
-        if (auto* editor = dynamic_cast<juce::TextEditor*> (window->getChildComponent (i)))
-        {
-            editor->onReturnKey = nullptr;
-            editor->onEscapeKey = nullptr;
-            editor->onFocusLost = nullptr;
-            editor->onTextChange = nullptr;
-            if (editor->hasKeyboardFocus (true))
-                editor->giveAwayKeyboardFocus();
-        }
-    if (window->isCurrentlyModal (false))
-        window->exitModalState (0);
-    window.reset();
+    tw::ui::resetOwnedComponent (window);
 }
 
 // ---- blocks ----------------------------------------------------------------------

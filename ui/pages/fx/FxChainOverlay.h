@@ -96,6 +96,8 @@ private:
     void openQuestion (const juce::String& title, const juce::String& message, const juce::String& confirmText,
                        std::function<void()> onConfirm);
     void closeWindow (std::unique_ptr<juce::AlertWindow>& window);
+    bool ownsSaveWindow (int serial) const noexcept { return saveWindow != nullptr && saveSerial == serial; }
+    bool ownsQuestion (int serial) const noexcept { return questionWindow != nullptr && questionSerial == serial; }
 
     TickwrenAudioProcessor* processor;
     FxOrder order;
@@ -103,6 +105,7 @@ private:
     float boxWidth = 90.0f;
     juce::TextButton closeButton { "close" }, resetButton { "reset" }, presetsButton { "presets" };
     std::unique_ptr<juce::AlertWindow> saveWindow, questionWindow;
+    int saveSerial = 0, questionSerial = 0;
 
     int draggedBlock = -1;
     float dragX = 0.0f, grabOffset = 0.0f;

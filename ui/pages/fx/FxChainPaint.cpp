@@ -1,6 +1,7 @@
 #include "ui/pages/fx/FxChainOverlay.h"
 
-#include "ui/pages/fx/StandInPalette.h"
+#include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
 
 namespace palette = tw::ui::palette;
 

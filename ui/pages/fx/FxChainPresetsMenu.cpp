@@ -116,18 +116,18 @@ void FxChainOverlay::openQuestion (const juce::String& title, const juce::String
         questionWindow->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey),
                                    juce::KeyPress (juce::KeyPress::escapeKey));
 
-    auto* window = questionWindow.get();
+    const int serial = ++questionSerial;
     juce::Component::SafePointer<FxChainOverlay> page (this);
-    window->enterModalState (true,
+    questionWindow->enterModalState (true,
                              juce::ModalCallbackFunction::create (
-                                 [page, window, onConfirm] (int answer)
+                                 [page, serial, onConfirm] (int answer)
                                  {
-                                     if (page == nullptr || page->questionWindow.get() != window)
+                                     if (page == nullptr || !page->ownsQuestion (serial))
                                          return;
                                      juce::MessageManager::callAsync (
-                                         [page, window, onConfirm, answer]
+                                         [page, serial, onConfirm, answer]
                                          {
-                                             if (page == nullptr || page->questionWindow.get() != window)
+                                             if (page == nullptr || !page->ownsQuestion (serial))
                                                  return;
                                              page->closeWindow (page->questionWindow);
                                              if (answer == 1 && onConfirm)
@@ -160,19 +160,19 @@ void FxChainOverlay::openSaveDialog()
     saveWindow->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     saveWindow->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    auto* window = saveWindow.get();
+    const int serial = ++saveSerial;
     juce::Component::SafePointer<FxChainOverlay> page (this);
-    window->enterModalState (true,
+    saveWindow->enterModalState (true,
                              juce::ModalCallbackFunction::create (
-                                 [page, window] (int answer)
+                                 [page, serial] (int answer)
                                  {
-                                     if (page == nullptr || page->saveWindow.get() != window)
+                                     if (page == nullptr || !page->ownsSaveWindow (serial))
                                          return;
-                                     const auto name = window->getTextEditorContents ("name");
+                                     const auto name = page->saveWindow->getTextEditorContents ("name");
                                      juce::MessageManager::callAsync (
-                                         [page, window, name, answer]
+                                         [page, serial, name, answer]
                                          {
-                                             if (page == nullptr || page->saveWindow.get() != window)
+                                             if (page == nullptr || !page->ownsSaveWindow (serial))
                                                  return;
                                              page->closeWindow (page->saveWindow);
                                              if (answer == 1)
