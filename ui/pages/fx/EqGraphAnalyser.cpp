@@ -1,7 +1,6 @@
 #include "ui/pages/fx/EqGraph.h"
 
 #include "core/TickwrenAudioProcessor.h"
-#include "ui/pages/fx/AnalyserSwitch.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -18,7 +17,7 @@ double EqGraph::sampleRateForDisplay() const
     return rate > 0.0 ? rate : 48000.0;
 }
 
-void EqGraph::storeAnalyserSwitch (bool wanted) { tw::ui::fx::analyserSwitchOf (*processor).exchange (wanted); }
+void EqGraph::storeAnalyserSwitch (bool wanted) { processor->analyserEnabled.exchange (wanted); }
 
 void EqGraph::updateAnalyserSwitch()
 {
