@@ -1,6 +1,7 @@
 #include "ui/pages/fx/FxChainOverlay.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/pages/fx/PageFrame.h"
 #include "ui/pages/fx/ParameterEdits.h"
 #include "ui/look/ComponentTeardown.h"
 #include "ui/look/Palette.h"
@@ -16,11 +17,13 @@ constexpr float boxHeight = 96.0f;
 
 FxChainOverlay::FxChainOverlay (TickwrenAudioProcessor& owner) : processor (&owner), order (owner.getFxOrder())
 {
+    closeButton.setButtonText ("close");
+    resetButton.setButtonText ("reset");
+    presetsButton.setButtonText ("presets");
     resetButton.setTooltip ("The first order: grit, smear, delay, reverb, EQ, dynamics, width, clipper.");
     presetsButton.setTooltip ("Save the chain as it is (order, switches, every block's settings), or recall one.");
     for (auto* button : { &closeButton, &resetButton, &presetsButton })
     {
-        button->setWantsKeyboardFocus (false);
         addAndMakeVisible (*button);
     }
     closeButton.onClick = [this]
@@ -278,8 +281,7 @@ void FxChainOverlay::mouseUp (const juce::MouseEvent& e)
 
 bool FxChainOverlay::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown())
+    if (tw::ui::fx::isPlainEscape (key))
     {
         if (onClose)
             onClose();

@@ -4,6 +4,7 @@
 
 #include "core/presets/FxChainPresets.h"
 #include "fx/FxOrder.h"
+#include "ui/controls/NoKeyTextButton.h"
 
 #include <array>
 #include <functional>
@@ -103,7 +104,7 @@ private:
     FxOrder order;
     juce::Rectangle<int> panel, chainArea;
     float boxWidth = 90.0f;
-    juce::TextButton closeButton { "close" }, resetButton { "reset" }, presetsButton { "presets" };
+    NoKeyTextButton closeButton, resetButton, presetsButton;
     std::unique_ptr<juce::AlertWindow> saveWindow, questionWindow;
     int saveSerial = 0, questionSerial = 0;
 

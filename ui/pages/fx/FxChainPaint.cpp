@@ -1,7 +1,7 @@
 #include "ui/pages/fx/FxChainOverlay.h"
 
 #include "ui/look/Palette.h"
-#include "ui/look/PanelColour.h"
+#include "ui/pages/fx/PageFrame.h"
 
 namespace palette = tw::ui::palette;
 
@@ -18,26 +18,15 @@ void drawArrow (juce::Graphics& g, float x1, float x2, float y)
 
 void FxChainOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (palette::screenDeep.withAlpha ((juce::uint8)0x99));
-
-    const auto panelArea = panel.toFloat();
-    g.setColour (tw::ui::panelColourOf (this));
-    g.fillRoundedRectangle (panelArea, 8.0f);
-    g.setColour (palette::screenDeep);
-    g.drawRoundedRectangle (panelArea, 8.0f, 2.0f);
-
+    tw::ui::fx::paintPageFrame (g, *this, panel);
     const int px = panel.getX(), py = panel.getY();
-    g.setColour (tw::ui::inkFor (this, palette::ink));
-    g.setFont (juce::Font (20.0f, juce::Font::bold));
-    g.drawText ("fx chain", px + 18, py + 12, 120, 30, juce::Justification::centredLeft, false);
-
-    g.setColour (tw::ui::inkFor (this, palette::inkMuted));
-    g.setFont (juce::Font (12.0f));
-    g.drawText ("drag a block to where it should run (left to right: the order the hats go through them); its round "
-                "button switches it on or off.",
-                px + 128, py + 12, 700, 30, juce::Justification::centredLeft, false);
-    g.drawText ("not saved in slots; saved with the project. Undo takes a move back.", px + 18, py + 266, 600, 20,
-                juce::Justification::centredLeft, false);
+    tw::ui::fx::paintPageTitle (g, *this, "fx chain", { px + 18, py + 12, 120, 30 });
+    tw::ui::fx::paintPageNote (g, *this,
+                               "drag a block to where it should run (left to right: the order the hats go through "
+                               "them); its round button switches it on or off.",
+                               { px + 128, py + 12, 700, 30 });
+    tw::ui::fx::paintPageNote (g, *this, "not saved in slots; saved with the project. Undo takes a move back.",
+                               { px + 18, py + 266, 600, 20 });
 
     const float top = slotTop(), B = boxWidth, middle = top + 48.0f;
     const auto input = juce::Rectangle<float> (slotLeft (0) - 130.0f, top + 10.0f, 110.0f, 76.0f);
