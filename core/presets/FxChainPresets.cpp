@@ -124,6 +124,8 @@ std::vector<FxChainPreset> loadUserFxChainsIn (const juce::File& dataFolder)
     std::vector<FxChainPreset> chains;
     for (const auto& file : files)
     {
+        if (file.getSize() > maxChainFileBytes)
+            continue;
         // Parsed from text without an input source: no external entities.
         const auto xml = tw::core::parseUntrustedXml (file);
         if (xml == nullptr)
