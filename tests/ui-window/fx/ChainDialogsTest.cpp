@@ -2,7 +2,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FxChainPresets.h"
-#include "ui/fx/PrivateDataFolder.h"
+#include "ui/bench/TemporaryHome.h"
 #include "ui/pages/fx/FxChainOverlay.h"
 
 // The fx chain page's questions are real alert windows: saving under a name
@@ -34,7 +34,7 @@ juce::String messageOf (juce::Component* window)
 
 struct DialogFixture : ::testing::Test
 {
-    tw::test::PrivateDataFolder dataFolder;
+    tw::test::TemporaryHome dataFolder;
     std::unique_ptr<TickwrenAudioProcessor> processor = tw::test::makeProcessor();
     std::unique_ptr<FxChainOverlay> page;
     std::unique_ptr<tw::test::WindowBench> bench;

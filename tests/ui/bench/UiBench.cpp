@@ -1,6 +1,7 @@
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/bench/TemporaryHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -282,6 +283,10 @@ bool GestureRecorder::gesturesPaired() const
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    // Each test process gets a home of its own: ctest runs tests in parallel
+    // processes, and the data folder (settings, presets, dragged MIDI) must
+    // never be shared between them.
+    tw::test::TemporaryHome home;
 #if SKITTERLY_WINDOW_BENCH
     tw::test::prepareWindowSystem();
 #endif

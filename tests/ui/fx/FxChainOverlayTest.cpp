@@ -4,7 +4,7 @@
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FxChainPresets.h"
 #include "ui/pages/fx/FxChainOverlay.h"
-#include "ui/fx/PrivateDataFolder.h"
+#include "ui/bench/TemporaryHome.h"
 
 #include <cmath>
 
@@ -237,7 +237,7 @@ TEST_F (ChainFixture, SummariesSayWhatEachBlockDoes)
 
 TEST_F (ChainFixture, PresetsMenuListsChainsAndUnreadableFiles)
 {
-    tw::test::PrivateDataFolder dataFolder;
+    tw::test::TemporaryHome dataFolder;
     auto folder = tw::presets::getFxChainFolder();
     folder.deleteRecursively();
     folder.createDirectory();
