@@ -26,3 +26,11 @@ float readEditorScale (const juce::PropertiesFile& settings);
 
 float clampEditorScale (float scale) noexcept;
 } // namespace tw::core
+
+namespace tw::ui
+{
+/** The editor's names for the two process-wide flags: read by the tooltip
+    window on every query and by value wells at every mouse event. */
+inline std::atomic<bool>& tooltipsShown = tw::core::tooltipsFlag;
+inline std::atomic<bool>& verticalDragOn = tw::core::verticalDragFlag;
+} // namespace tw::ui
