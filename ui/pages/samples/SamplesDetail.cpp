@@ -38,6 +38,13 @@ SamplesOverlay::Detail::Detail (SamplesOverlay& ownerPage)
     setUpWells();
     setUpButtons();
 
+    // The page keeps the keyboard (Escape, the arrows): no control of the panel takes it.
+    for (auto* button : { &flatButton, &playButton, &noteButton, &sectionButton })
+    {
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
+    }
+
     for (auto* child : std::initializer_list<juce::Component*> { &clipWell, &lowCutWell, &highCutWell, &flatButton,
                                                                  &levelWell, &weightWell, &semitonesWell, &centsWell,
                                                                  &autoLamp, &useLamp, &tameLamp, &decayLamp,
@@ -51,7 +58,7 @@ void SamplesOverlay::Detail::setUpWells()
 {
     struct WellSpec
     {
-        tw::ui::DragWell& well;
+        PageWell& well;
         juce::NormalisableRange<double> range;
         double skewMidPoint; // 0 = linear
         std::function<juce::String (double)> text;
@@ -274,23 +281,10 @@ void SamplesOverlay::Detail::editSelected (const std::function<void (SampleSetti
     if (index < 0)
         return;
 
-    auto edited = owner->settingsOf (index);
-    change (edited);
-    // The processor writes only a record that differs, so a no-op leaves no undo step.
-    owner->processor->storeSampleSettings ({ { index, edited } });
-    refreshAfterEdit();
-}
-
-void SamplesOverlay::Detail::refreshAfterEdit()
-{
-    if (owner->filterMode != 0)
-        owner->refreshList(); // the edit may move the sample in or out of the filter
-    if (owner->list != nullptr)
-        owner->list->repaint();
-    if (owner->overview != nullptr)
-        owner->overview->repaint();
-    refresh();
-    owner->repaint (owner->selectionBarArea);
+    // The page's write path: the processor stores (and takes an undo step)
+    // only when the record differs; the list, overview and this panel refresh.
+    owner->editSamples ({ index }, change);
+    owner->repaint (owner->getSelectionBarArea());
     updateFlatButton();
     repaint();
 }

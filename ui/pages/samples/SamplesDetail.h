@@ -2,9 +2,7 @@
 
 #include "ui/pages/samples/SamplesOverlay.h"
 
-#include "ui/controls/DragWell.h"
-#include "ui/controls/LampButton.h"
-#include "ui/controls/NoKeyTextButton.h"
+#include "ui/pages/samples/SamplesStandIns.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -104,11 +102,11 @@ public:
     juce::Rectangle<int> getHintArea() const noexcept { return hintArea; }
     const std::vector<float>& getPeaks() const noexcept { return peaks; }
 
-    tw::ui::DragWell clipWell, lowCutWell, highCutWell;
-    NoKeyTextButton flatButton;
-    tw::ui::DragWell levelWell, weightWell, semitonesWell, centsWell;
-    LampButton autoLamp, useLamp, tameLamp, decayLamp;
-    NoKeyTextButton playButton, noteButton, sectionButton;
+    PageWell clipWell, lowCutWell, highCutWell;
+    juce::TextButton flatButton;
+    PageWell levelWell, weightWell, semitonesWell, centsWell;
+    PageLamp autoLamp, useLamp, tameLamp, decayLamp;
+    juce::TextButton playButton, noteButton, sectionButton;
 
 private:
     /** The selected pool index when it lies inside the pool, else -1. */
@@ -119,7 +117,6 @@ private:
     /** Copies the selected sample's settings, lets `change` edit the copy and
         writes it when it differs; the views refresh in every case. */
     void editSelected (const std::function<void (SampleSettings&)>& change);
-    void refreshAfterEdit();
     void updateFlatButton();
 
     void setUpWells();

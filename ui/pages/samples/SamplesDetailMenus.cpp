@@ -97,8 +97,7 @@ void SamplesOverlay::Detail::applySectionMenuResult (int itemId, int sample)
     if (itemId >= 1 && itemId <= 10)
         processor.setSampleRole (sample, itemId - 1);
     else if (itemId >= 11 && itemId <= 13)
-        // Writes only when the section differs, and drops a job the new section cannot hold.
-        processor.setSampleSection ({ sample }, itemId - 11);
+        owner->moveSamplesToSection ({ sample }, itemId - 11); // drops a job the new section cannot hold
 
     owner->rebuildFromPool();
 }
