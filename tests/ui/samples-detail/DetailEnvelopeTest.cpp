@@ -319,7 +319,9 @@ TEST_F (DetailTest, HoverPicksPointsBeforeSegmentsAndSetsTheCursor)
     {
         EXPECT_EQ (detail->pointAt (c.at), c.point);
         if (c.point < 0)
+        {
             EXPECT_EQ (detail->segmentAt (c.at), c.segment);
+        }
         mouse.move (c.at);
         EXPECT_TRUE (detail->getMouseCursor() == juce::MouseCursor (c.cursor)) << c.at.toString();
     }
