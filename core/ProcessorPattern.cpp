@@ -14,11 +14,13 @@ Pattern TickwrenAudioProcessor::getPattern() const
 
 void TickwrenAudioProcessor::setPattern (const Pattern& pattern)
 {
+    const juce::ScopedLock sl (messageLock);
     patternCell.write (pattern);
 }
 
 void TickwrenAudioProcessor::rollPattern()
 {
+    const juce::ScopedLock sl (messageLock);
     Pattern rolled;
     patternCell.edit (
         [this, &rolled] (Pattern& p)
@@ -32,6 +34,7 @@ void TickwrenAudioProcessor::rollPattern()
 
 void TickwrenAudioProcessor::mutatePattern()
 {
+    const juce::ScopedLock sl (messageLock);
     const auto settings = parameterTable.readGeneratorSettings (SampleInputs{});
     Pattern mutated;
     patternCell.edit (
@@ -45,6 +48,7 @@ void TickwrenAudioProcessor::mutatePattern()
 
 void TickwrenAudioProcessor::publishCapture()
 {
+    const juce::ScopedLock sl (messageLock);
     captureCell.write (capture.steps());
 }
 
@@ -59,12 +63,14 @@ GeneratorSettings TickwrenAudioProcessor::messageSideSettings() const
 
 void TickwrenAudioProcessor::getStepEvents (StepEvent (&events)[Pattern::numSteps]) const
 {
+    const juce::ScopedLock sl (messageLock);
     const auto pattern = patternCell.read();
     tw::core::getStepEvents (pattern, messageSideSettings(), events);
 }
 
 juce::String TickwrenAudioProcessor::loadCaptureLoop (const juce::File& file)
 {
+    const juce::ScopedLock sl (messageLock);
     const auto message = tw::core::loadCaptureLoop (file, formatManager, status.hostBpm.load(), capture);
     if (message.isNotEmpty())
         return message;
@@ -83,11 +89,13 @@ juce::String TickwrenAudioProcessor::loadCaptureLoop (const juce::File& file)
 
 juce::String TickwrenAudioProcessor::getCaptureSummary() const
 {
+    const juce::ScopedLock sl (messageLock);
     return tw::core::getCaptureSummary (capture);
 }
 
 void TickwrenAudioProcessor::unloadCapture()
 {
+    const juce::ScopedLock sl (messageLock);
     capture.reset();
     publishCapture();
 }

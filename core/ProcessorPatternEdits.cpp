@@ -19,6 +19,7 @@ int clampStep (int step) noexcept
 
 bool TickwrenAudioProcessor::editPattern (const std::function<bool (Pattern&)>& edit, bool pushHistory)
 {
+    const juce::ScopedLock sl (messageLock);
     auto pattern = getPattern();
     if (!edit (pattern))
         return false;
@@ -30,31 +31,37 @@ bool TickwrenAudioProcessor::editPattern (const std::function<bool (Pattern&)>& 
 
 void TickwrenAudioProcessor::clearDrawing()
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern ([] (Pattern& p) { return tw::core::clearDrawnSteps (p); }, true);
 }
 
 void TickwrenAudioProcessor::setDrawnStep (int step, float level, bool open)
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern ([=] (Pattern& p) { return tw::core::setDrawnStep (p, step, level, open); }, false);
 }
 
 float TickwrenAudioProcessor::getDrawnLevel (int step) const
 {
+    const juce::ScopedLock sl (messageLock);
     return tw::core::getDrawnLevel (getPattern(), clampStep (step));
 }
 
 bool TickwrenAudioProcessor::getDrawnOpen (int step) const
 {
+    const juce::ScopedLock sl (messageLock);
     return tw::core::getDrawnOpen (getPattern(), clampStep (step));
 }
 
 void TickwrenAudioProcessor::setRatchets (int step, int count, bool pushHistory)
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern ([=] (Pattern& p) { return tw::core::setRatchets (p, step, count); }, pushHistory);
 }
 
 void TickwrenAudioProcessor::clearRatchets()
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern (
         [] (Pattern& p)
         {
@@ -66,6 +73,7 @@ void TickwrenAudioProcessor::clearRatchets()
 
 void TickwrenAudioProcessor::randomizeRatchets()
 {
+    const juce::ScopedLock sl (messageLock);
     StepEvent events[Pattern::numSteps];
     getStepEvents (events);
     juce::Random random;
@@ -80,26 +88,31 @@ void TickwrenAudioProcessor::randomizeRatchets()
 
 void TickwrenAudioProcessor::setSnarePicks (const int* steps, int count, int pick, bool pushHistory)
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern ([=] (Pattern& p) { return tw::core::setSnarePicks (p, steps, count, pick); }, pushHistory);
 }
 
 void TickwrenAudioProcessor::clearSnarePicks()
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern ([] (Pattern& p) { return tw::core::clearSnarePicks (p); }, true);
 }
 
 void TickwrenAudioProcessor::setGlitchPicks (const int* steps, int count, int kind, bool pushHistory)
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern ([=] (Pattern& p) { return tw::core::setGlitchPicks (p, steps, count, kind); }, pushHistory);
 }
 
 bool TickwrenAudioProcessor::hasLockedGlitches() const
 {
+    const juce::ScopedLock sl (messageLock);
     return tw::core::hasLockedGlitches (getPattern());
 }
 
 void TickwrenAudioProcessor::lockAllGlitches()
 {
+    const juce::ScopedLock sl (messageLock);
     int played[Pattern::numSteps];
     for (int i = 0; i < Pattern::numSteps; ++i)
         played[i] = status.stepGlitches[(size_t)i].load();
@@ -114,6 +127,7 @@ void TickwrenAudioProcessor::lockAllGlitches()
 
 void TickwrenAudioProcessor::unlockAllGlitches()
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern (
         [] (Pattern& p)
         {
@@ -125,16 +139,19 @@ void TickwrenAudioProcessor::unlockAllGlitches()
 
 void TickwrenAudioProcessor::clearPickedGlitches()
 {
+    const juce::ScopedLock sl (messageLock);
     editPattern ([] (Pattern& p) { return tw::core::clearPickedGlitches (p); }, true);
 }
 
 bool TickwrenAudioProcessor::getLockSamples() const
 {
+    const juce::ScopedLock sl (messageLock);
     return getPattern().lockSamples;
 }
 
 void TickwrenAudioProcessor::setLockSamples (bool lock)
 {
+    const juce::ScopedLock sl (messageLock);
     auto pattern = getPattern();
     tw::core::setLockSamples (pattern, lock);
     setPattern (pattern);
@@ -144,11 +161,13 @@ void TickwrenAudioProcessor::setLockSamples (bool lock)
 void TickwrenAudioProcessor::getStepEventsWithFill (StepEvent (&events)[Pattern::numSteps],
                                                     bool (&inFill)[Pattern::numSteps]) const
 {
+    const juce::ScopedLock sl (messageLock);
     tw::core::getStepEventsWithFill (getPattern(), messageSideSettings(), getFillSeed(), events, inFill);
 }
 
 float TickwrenAudioProcessor::getSnareLevelAtStep (int step, bool withFills, int* hits) const
 {
+    const juce::ScopedLock sl (messageLock);
     const auto pattern = getPattern();
     const auto settings = messageSideSettings();
     const bool fillZone = withFills && (isFillActive() || status.fillPlaying.load());

@@ -7,13 +7,21 @@
 
 juce::String TickwrenAudioProcessor::loadPreset (const tw::presets::Preset& preset)
 {
+    const juce::ScopedLock sl (messageLock);
     auto report = tw::presets::applyPreset (preset, parameters);
     loadedPreset = preset;
     return report;
 }
 
+void TickwrenAudioProcessor::setLoadedPreset (const tw::presets::Preset& preset)
+{
+    const juce::ScopedLock sl (messageLock);
+    loadedPreset = preset;
+}
+
 void TickwrenAudioProcessor::applyFxChain (const juce::ValueTree& chain)
 {
+    const juce::ScopedLock sl (messageLock);
     stampUserEdit();
     setFxOrder (tw::presets::applyFxChain (parameters, chain));
     holdSequenceForEdit();
@@ -21,5 +29,6 @@ void TickwrenAudioProcessor::applyFxChain (const juce::ValueTree& chain)
 
 bool TickwrenAudioProcessor::saveFxChain (const juce::String& name, juce::String& errorText)
 {
+    const juce::ScopedLock sl (messageLock);
     return tw::presets::saveFxChain (parameters, getFxOrder(), name, errorText);
 }

@@ -21,6 +21,7 @@ static_assert (autoLevelSlot >= 0 && maxTamingSlot >= 0 && keySlot >= 0 && scale
 
 void TickwrenAudioProcessor::installPool (std::unique_ptr<SamplePool> pool)
 {
+    const juce::ScopedLock sl (messageLock);
     if (pool == nullptr)
         return;
     pools.install (std::move (pool));
@@ -44,6 +45,7 @@ bool TickwrenAudioProcessor::mapParametersChanged() const noexcept
 
 void TickwrenAudioProcessor::rebuildSampleMap()
 {
+    const juce::ScopedLock sl (messageLock);
     mapParametersUsed = readMapParameters();
     const auto& v = mapParametersUsed;
     const auto parametersForMap = tw::core::SampleMapParameters::fromRaw (v[0], v[1], v[2], v[3], v[4]);
@@ -70,12 +72,19 @@ void TickwrenAudioProcessor::rebuildSampleMap()
 
 void TickwrenAudioProcessor::refreshProcessedAudio()
 {
+    const juce::ScopedLock sl (messageLock);
     if (!processingPending || juce::Time::getMillisecondCounter() - processingPendingSince <= 300)
         return;
 
     processingPending = false;
     if (const auto* pool = pools.getCurrent())
         installPool (pool->processedCopy (pendingProcessing.tameDb, pendingProcessing.filters));
+}
+
+const SampleAnalysis& TickwrenAudioProcessor::getSampleAnalysis (int index) const noexcept
+{
+    static const SampleAnalysis none{};
+    return index >= 0 && index < (int)sampleAnalysis.size() ? sampleAnalysis[(size_t)index] : none;
 }
 
 SampleInputs TickwrenAudioProcessor::messageSideSampleInputs() const noexcept
@@ -154,16 +163,19 @@ void TickwrenAudioProcessor::clearPool()
 
 void TickwrenAudioProcessor::setSampleRole (int index, int role)
 {
+    const juce::ScopedLock sl (messageLock);
     applySettingsEdit (tw::core::withSampleRole (sampleSettings, index, role));
 }
 
 void TickwrenAudioProcessor::setSampleSection (const std::vector<int>& indices, int section)
 {
+    const juce::ScopedLock sl (messageLock);
     applySettingsEdit (tw::core::withSampleSection (sampleSettings, indices, section));
 }
 
 void TickwrenAudioProcessor::storeSampleSettings (const std::vector<std::pair<int, SampleSettings>>& changes)
 {
+    const juce::ScopedLock sl (messageLock);
     applySettingsEdit (tw::core::withSampleSettings (sampleSettings, changes));
 }
 
@@ -198,6 +210,7 @@ juce::String TickwrenAudioProcessor::sliceLoopIntoPool (const juce::File& loop, 
 
 void TickwrenAudioProcessor::updatePitchFollow()
 {
+    const juce::ScopedLock sl (messageLock);
     if (auto rendered = pitchFollow.collect (getPoolGeneration()))
         installPool (std::move (rendered));
 

@@ -35,38 +35,45 @@ bool TickwrenAudioProcessor::loadSlot (int slot, Pattern& pattern, GeneratorSett
 
 void TickwrenAudioProcessor::publishSlots()
 {
+    const juce::ScopedLock sl (messageLock);
     slotBankCell.edit ([this] (SlotBank& bank) { tw::core::fillSlotBank (bank, slots, sequence); });
 }
 
 void TickwrenAudioProcessor::pushPatternHistory (const Pattern& pattern)
 {
+    const juce::ScopedLock sl (messageLock);
     history.push (pattern);
 }
 
 void TickwrenAudioProcessor::pushCurrentPatternToHistory()
 {
+    const juce::ScopedLock sl (messageLock);
     history.push (getPattern());
 }
 
 void TickwrenAudioProcessor::historyBack()
 {
+    const juce::ScopedLock sl (messageLock);
     if (const auto* p = history.back())
         setPattern (*p);
 }
 
 void TickwrenAudioProcessor::historyForward()
 {
+    const juce::ScopedLock sl (messageLock);
     if (const auto* p = history.forward())
         setPattern (*p);
 }
 
 juce::String TickwrenAudioProcessor::getHistoryPositionText() const
 {
+    const juce::ScopedLock sl (messageLock);
     return history.getPositionText();
 }
 
 void TickwrenAudioProcessor::saveSlot (int index)
 {
+    const juce::ScopedLock sl (messageLock);
     if (!tw::core::isSlotIndex (index))
         return;
     tw::core::storeInSlot (slots[index], index, getPattern(), parameterTable.readPatternValues());
@@ -75,6 +82,7 @@ void TickwrenAudioProcessor::saveSlot (int index)
 
 void TickwrenAudioProcessor::recallSlot (int index)
 {
+    const juce::ScopedLock sl (messageLock);
     if (!tw::core::isSlotIndex (index) || !slots[index].used)
         return;
 
@@ -95,6 +103,7 @@ void TickwrenAudioProcessor::recallSlot (int index)
 
 void TickwrenAudioProcessor::clearSlot (int index)
 {
+    const juce::ScopedLock sl (messageLock);
     if (!tw::core::isSlotIndex (index))
         return;
     Slot empty;
@@ -104,6 +113,7 @@ void TickwrenAudioProcessor::clearSlot (int index)
 
 void TickwrenAudioProcessor::setSlot (int index, const Slot& slot)
 {
+    const juce::ScopedLock sl (messageLock);
     if (!tw::core::isSlotIndex (index))
         return;
     slots[index].copyFrom (slot);
@@ -112,17 +122,20 @@ void TickwrenAudioProcessor::setSlot (int index, const Slot& slot)
 
 void TickwrenAudioProcessor::setSequence (const Sequence& newSequence)
 {
+    const juce::ScopedLock sl (messageLock);
     sequence = tw::core::withClampedCount (newSequence);
     publishSlots();
 }
 
 int TickwrenAudioProcessor::findSlotMatchingCurrent() const
 {
+    const juce::ScopedLock sl (messageLock);
     return tw::core::findMatchingSlot (slots, getPattern(), parameterTable.readPatternValues());
 }
 
 void TickwrenAudioProcessor::applyPatternValues (const PatternValues& values)
 {
+    const juce::ScopedLock sl (messageLock);
     for (int i = 0; i < tw::core::numPatternValues; ++i)
     {
         auto* parameter = parameters.getParameter (tw::core::getPatternValueId (i));
@@ -140,8 +153,9 @@ void TickwrenAudioProcessor::applyPatternValues (const PatternValues& values)
     }
 }
 
-PatternValues TickwrenAudioProcessor::getDefaultPatternValues() const
+PatternValues TickwrenAudioProcessor::getPatternValues() const
 {
+    const juce::ScopedLock sl (messageLock);
     PatternValues values{};
     for (int i = 0; i < tw::core::numPatternValues; ++i)
     {
@@ -160,6 +174,7 @@ PatternValues TickwrenAudioProcessor::getDefaultPatternValues() const
 
 juce::File TickwrenAudioProcessor::writeDraggedMidiFile()
 {
+    const juce::ScopedLock sl (messageLock);
     const auto pattern = getPattern();
     return tw::core::writeDragMidiFile (pattern, messageSideSettings(), status.hostBpm.load(),
                                         tw::core::getDataFolder());

@@ -52,7 +52,7 @@ void TickwrenAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const juce::ScopedLock sl (messageLock);
 
     auto state = parameters.copyState();
-    state.setProperty (editorScaleId, (double)editorScale, nullptr);
+    state.setProperty (editorScaleId, (double)editorScale.load(), nullptr);
     state.setProperty (fxOrderId, FxOrder::toText (getFxOrder()), nullptr);
     removeStoreChildren (state);
     appendStoreChildren (state);
@@ -78,7 +78,7 @@ void TickwrenAudioProcessor::setStateInformation (const void* data, int sizeInBy
         // A non-finite scale keeps the old one.
         const float scale = (float)(double)tree.getProperty (editorScaleId);
         if (std::isfinite (scale))
-            editorScale = juce::jlimit (0.5f, 2.0f, scale);
+            editorScale.store (juce::jlimit (0.5f, 2.0f, scale));
     }
 
     const auto order = tree.hasProperty (fxOrderId) ? FxOrder::fromText (tree.getProperty (fxOrderId).toString())
@@ -169,7 +169,7 @@ void TickwrenAudioProcessor::restoreStoreChildren (const juce::ValueTree& state)
         installPool (std::move (pool));
     }
 
-    tw::core::readPatternsTree (slots, sequence, state.getChildWithName ("Patterns"), getDefaultPatternValues());
+    tw::core::readPatternsTree (slots, sequence, state.getChildWithName ("Patterns"), getPatternValues());
     publishSlots();
     status.currentSlot.store (-1);
 }

@@ -47,7 +47,7 @@ TickwrenAudioProcessor::TickwrenAudioProcessor()
     publishSlots();
 
     uiSettings = tw::core::acquireUiSettings();
-    editorScale = tw::core::readEditorScale (*uiSettings);
+    editorScale.store (tw::core::readEditorScale (*uiSettings));
     tw::core::verticalDragFlag.store (uiSettings->getBoolValue ("verticalDrag", false));
     tw::core::tooltipsFlag.store (uiSettings->getBoolValue ("tooltips", true));
 
@@ -104,7 +104,8 @@ int TickwrenAudioProcessor::getCurrentProgram()
 void TickwrenAudioProcessor::setCurrentProgram (int) {}
 const juce::String TickwrenAudioProcessor::getProgramName (int)
 {
-    return {};
+    // Hosts and validators expect every listed program to have a name.
+    return "Default";
 }
 void TickwrenAudioProcessor::changeProgramName (int, const juce::String&) {}
 
@@ -184,6 +185,7 @@ void TickwrenAudioProcessor::releaseResources()
 //==============================================================================
 void TickwrenAudioProcessor::setFxOrder (const FxOrder& order)
 {
+    const juce::ScopedLock sl (messageLock);
     if (!FxOrder::isValid (order))
         return;
 
@@ -198,6 +200,7 @@ FxOrder TickwrenAudioProcessor::getFxOrder() const noexcept
 
 void TickwrenAudioProcessor::setTooltipsShown (bool on)
 {
+    const juce::ScopedLock sl (messageLock);
     tw::core::tooltipsFlag.store (on);
     if (uiSettings != nullptr)
     {
@@ -208,6 +211,7 @@ void TickwrenAudioProcessor::setTooltipsShown (bool on)
 
 void TickwrenAudioProcessor::setVerticalDrag (bool on)
 {
+    const juce::ScopedLock sl (messageLock);
     tw::core::verticalDragFlag.store (on);
     if (uiSettings != nullptr)
     {
@@ -218,7 +222,9 @@ void TickwrenAudioProcessor::setVerticalDrag (bool on)
 
 void TickwrenAudioProcessor::setEditorScale (float scale)
 {
-    editorScale = tw::core::clampEditorScale (scale);
+    const juce::ScopedLock sl (messageLock);
+    const float clamped = tw::core::clampEditorScale (scale);
+    editorScale.store (clamped);
     if (uiSettings != nullptr)
-        uiSettings->setValue ("scale", (double)editorScale);
+        uiSettings->setValue ("scale", (double)clamped);
 }

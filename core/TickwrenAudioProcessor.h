@@ -87,7 +87,8 @@ public:
     void setPattern (const Pattern& pattern);
     void rollPattern();
     void mutatePattern();
-    PatternValues getPatternValues() const noexcept { return parameterTable.readPatternValues(); }
+    /** The 38 pattern parameters' current plain values. */
+    PatternValues getCurrentPatternValues() const noexcept { return parameterTable.readPatternValues(); }
 
     /** The generator's decision for each of the 32 steps under the current
         parameters, without fills (the step grid's view). */
@@ -135,8 +136,8 @@ public:
     int findSlotMatchingCurrent() const;
     void applyPatternValues (const PatternValues& values);
     /** Each pattern parameter's default in plain units (what values missing
-        from a file or a state fall back to). */
-    PatternValues getDefaultPatternValues() const;
+        from a file or a state fall back to); not the current values. */
+    PatternValues getPatternValues() const;
 
     /** Writes the current two bars as a MIDI file for dragging into the host;
         an empty file when writing failed. */
@@ -146,17 +147,36 @@ public:
     using PoolBackup = tw::core::PoolBackup;
     bool undo();
     bool redo();
-    bool canUndo() const noexcept { return undoHistory.canUndo(); }
-    bool canRedo() const noexcept { return undoHistory.canRedo(); }
+    bool canUndo() const
+    {
+        const juce::ScopedLock sl (messageLock);
+        return undoHistory.canUndo();
+    }
+    bool canRedo() const
+    {
+        const juce::ScopedLock sl (messageLock);
+        return undoHistory.canRedo();
+    }
     /** Call before every change of the per-sample settings: keeps the pool
         and its settings for undo and stamps the user's edit. */
-    void noteSampleEdit() { undoHistory.noteSampleEdit(); }
+    void noteSampleEdit()
+    {
+        const juce::ScopedLock sl (messageLock);
+        undoHistory.noteSampleEdit();
+    }
     /** Raised whenever undo puts back a set of sample settings. */
     int getPoolRestoreCount() const noexcept { return undoHistory.getSettingsRestoreCount(); }
     /** The pool generation plus the restore count: moves whenever the pool or
         a restored set of its settings changes. */
     int getPoolStamp() const noexcept { return getPoolGeneration() + getPoolRestoreCount(); }
     const std::vector<SampleSettings>& getSampleSettings() const noexcept { return sampleSettings; }
+    /** What rebuildSampleMap derived per pool sample (level, taming, tuning,
+        start frame), index for index with the pool; fresh once it returns. */
+    const std::vector<SampleAnalysis>& getSampleAnalysis() const noexcept { return sampleAnalysis; }
+    /** One sample's analysis; a default record for an index outside the pool. */
+    const SampleAnalysis& getSampleAnalysis (int index) const noexcept;
+    /** The pool index the pedal plays, or -1; chosen by rebuildSampleMap. */
+    int getPedalSample() const noexcept { return pedalSample; }
 
     // ---- requests from the user interface and MIDI ---------------------------------
     void requestFill();
@@ -172,6 +192,9 @@ public:
         apply report (empty when every id was known). */
     juce::String loadPreset (const tw::presets::Preset& preset);
     const std::optional<tw::presets::Preset>& getLoadedPreset() const noexcept { return loadedPreset; }
+    /** Makes `preset` the loaded one without applying its values: a preset
+        just saved from the present parameters already matches them. */
+    void setLoadedPreset (const tw::presets::Preset& preset);
     void applyFxChain (const juce::ValueTree& chain);
     bool saveFxChain (const juce::String& name, juce::String& errorText);
 
@@ -208,7 +231,7 @@ public:
     void setTooltipsShown (bool on);
     void setVerticalDrag (bool on);
     void setEditorScale (float scale);
-    float getEditorScale() const noexcept { return editorScale; }
+    float getEditorScale() const noexcept { return editorScale.load(); }
     /** The user interface's settings file (shared by every instance). */
     juce::PropertiesFile* getUiSettings() const noexcept { return uiSettings.get(); }
 
@@ -341,6 +364,13 @@ private:
     PatternPlayer player;
     tw::core::EffectChain effects;
 
+public:
+    /** The analyser feed's switch: the EQ graph stores whether it wants the
+        spectrum, the audio thread reads it once per block. */
+    std::atomic<bool>& analyserEnabled = effects.analyserWanted;
+
+private:
+
     std::vector<float> snareBuffers[2];
     std::vector<float> snareDelay[2];
     int snareDelayPos = 0;
@@ -364,7 +394,8 @@ private:
     double sampleRate = 44100.0;
 
     std::shared_ptr<juce::PropertiesFile> uiSettings;
-    float editorScale = 1.0f;
+    // Written by the host's state calls (any thread), read by the editor.
+    std::atomic<float> editorScale{ 1.0f };
     int timerTicks = 0;
 
     juce::CriticalSection messageLock;

@@ -172,7 +172,7 @@ void feed (Reader reader, const uint8_t* data, size_t size)
             const auto file = harness->scratch.getChildFile ("input.twpattern");
             file.replaceWithData (data, size);
             Slot slot;
-            slot.values = p.getDefaultPatternValues();
+            slot.values = p.getPatternValues();
             if (tw::core::readPatternFile (file, slot))
             {
                 p.setSlot (0, slot);

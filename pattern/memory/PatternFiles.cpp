@@ -14,6 +14,14 @@ const juce::Identifier versionId ("version");
 const juce::Identifier nameId ("name");
 const juce::Identifier genesId ("genes");
 const juce::Identifier valuesId ("values");
+
+/** The file name up to its last dot: a name that is all extension is empty. */
+juce::String nameBeforeLastDot (const juce::File& file)
+{
+    const auto name = file.getFileName();
+    const int dot = name.lastIndexOfChar ('.');
+    return dot >= 0 ? name.substring (0, dot) : name;
+}
 } // namespace
 
 juce::File getPatternFilesFolderIn (const juce::File& dataFolder)
@@ -42,7 +50,7 @@ bool writePatternFile (const Slot& slot, const juce::File& file)
 
 bool readPatternFile (const juce::File& file, Slot& slot)
 {
-    if (!file.existsAsFile())
+    if (!file.existsAsFile() || file.getSize() > maxPatternFileBytes)
         return false;
 
     const auto xml = tw::core::parseUntrustedXml (file);
@@ -59,7 +67,7 @@ bool readPatternFile (const juce::File& file, Slot& slot)
 
     read.values = slot.values;
     readPatternValues (tree.getProperty (valuesId).toString(), read.values);
-    read.name = tree.hasProperty (nameId) ? tree.getProperty (nameId).toString() : file.getFileNameWithoutExtension();
+    read.name = tree.hasProperty (nameId) ? tree.getProperty (nameId).toString() : nameBeforeLastDot (file);
     read.used = true;
 
     slot.takeFrom (read);

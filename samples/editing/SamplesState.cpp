@@ -1,9 +1,13 @@
 #include "samples/editing/SamplesState.h"
 
+#include "samples/ResamplerSinc.h"
 #include "samples/SampleFiles.h"
+#include "samples/editing/FlacMemoryDecoder.h"
 #include "samples/editing/SampleSettingsState.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tw::core
 {
@@ -30,12 +34,62 @@ bool isPlausibleBase64Block (const juce::String& text)
     const auto dataChars = (juce::int64)text.length() - dot - 1;
     return bytes > 0 && bytes <= dataChars * 6 / 8;
 }
+
+
+/** True when the FLAC writer can be made at this rate. libFLAC takes only
+    rates its frame headers can state, and JUCE passes the rate on as whole Hz. */
+bool flacWriterTakes (double rate)
+{
+    if (!(rate >= 1.0) || rate != std::floor (rate))
+        return false;
+
+    auto stream = std::make_unique<juce::MemoryOutputStream>();
+    juce::FlacAudioFormat flac;
+    const std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (stream.get(), rate, 1, 16, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+    return true;
+}
+
+/** `source` read at another rate through the voices' windowed-sinc table; the
+    cut-off follows the lower of the two rates. */
+juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& source, double fromRate, double toRate)
+{
+    const int inFrames = source.getNumSamples();
+    const double step = fromRate / toRate;
+    const int outFrames = std::max (1, (int)std::floor ((double)(inFrames - 1) / step) + 1);
+    const auto& rowTaps = sincTable().taps[sincTableForRatio (step)];
+    const float* in = source.getReadPointer (0);
+
+    juce::AudioBuffer<float> out (1, outFrames);
+    float* data = out.getWritePointer (0);
+    for (int i = 0; i < outFrames; ++i)
+        data[i] = sincInterpolateRow (in, inFrames, (double)i * step, rowTaps);
+    return out;
+}
 } // namespace
+
+double getStoredSampleRate (double rate)
+{
+    if (flacWriterTakes (rate))
+        return rate;
+
+    const auto rates = juce::FlacAudioFormat().getPossibleSampleRates();
+    for (const int candidate : rates)
+        if ((double)candidate >= rate)
+            return (double)candidate;
+    return (double)rates.getLast();
+}
 
 juce::String encodeSampleAudio (const juce::AudioBuffer<float>& source, double rate)
 {
-    if (source.getNumChannels() < 1 || source.getNumSamples() < 1)
+    if (source.getNumChannels() < 1 || source.getNumSamples() < 1 || !(rate > 0.0))
         return {};
+
+    const double storedRate = getStoredSampleRate (rate);
+    if (storedRate != rate)
+        return encodeSampleAudio (resampled (source, rate, storedRate), storedRate);
 
     juce::MemoryBlock bytes;
     {
@@ -58,6 +112,7 @@ juce::String encodeSampleAudio (const juce::AudioBuffer<float>& source, double r
 
 bool decodeSampleAudio (const juce::String& text, juce::AudioBuffer<float>& audio, double& rate)
 {
+    audio.setSize (1, 0);
     if (!isPlausibleBase64Block (text))
         return false;
 
@@ -65,27 +120,36 @@ bool decodeSampleAudio (const juce::String& text, juce::AudioBuffer<float>& audi
     if (!bytes.fromBase64Encoding (text))
         return false;
 
-    juce::FlacAudioFormat flac;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        flac.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    // A stored hit is at most half a second before its onset and one second
+    // after it; beyond that, only what the data really decodes is kept.
+    const auto limit = [] (const FlacHeader& header) -> juce::int64
+    {
+        const double r = header.sampleRate;
+        if (!std::isfinite (r) || r < minReadableRate || r > maxReadableRate || header.channels < 1)
+            return 0;
+        const auto cap = (juce::int64)(1.5 * r) + 16;
+        return header.statedLength > 0 ? std::min (cap, header.statedLength) : cap;
+    };
 
-    if (reader == nullptr || !isReadableHeader (*reader))
+    FlacHeader header;
+    if (!decodeFlacFirstChannel (bytes.getData(), bytes.getSize(), limit, audio, header))
         return false;
 
-    // A stored hit is at most half a second before its onset and one second after
-    // it; the cap comes from the header's own (bounded) rate.
-    const auto frames = (int)std::min ((juce::int64) (1.5 * reader->sampleRate) + 16, reader->lengthInSamples);
-
-    audio.setSize (1, frames);
-    audio.clear();
-    float* channel = audio.getWritePointer (0);
-
-    if (!reader->read (&channel, 1, 0, frames))
-        return false;
-
-    rate = reader->sampleRate;
+    rate = header.sampleRate;
     return true;
 }
+
+namespace
+{
+/** A start frame stays on the same moment of a sample stored at another rate. */
+SampleSettings withStartAtRate (SampleSettings settings, double rate, double storedRate)
+{
+    if (settings.start >= 0 && storedRate != rate)
+        settings.start = (int32_t)std::min (std::llround ((double)settings.start * storedRate / rate),
+                                            (long long)std::numeric_limits<int32_t>::max());
+    return settings;
+}
+} // namespace
 
 juce::ValueTree saveSamplesState (const SamplePool& pool, const std::vector<SampleSettings>& settings)
 {
@@ -125,7 +189,8 @@ juce::ValueTree saveSamplesState (const SamplePool& pool, const std::vector<Samp
         child.setProperty ("v", 2, nullptr);
 
         if (i < (int)settings.size())
-            writeSampleSettings (settings[(size_t)i], child);
+            writeSampleSettings (withStartAtRate (settings[(size_t)i], sample.rate, getStoredSampleRate (sample.rate)),
+                                 child);
 
         tree.appendChild (child, nullptr);
     }

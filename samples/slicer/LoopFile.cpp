@@ -43,7 +43,21 @@ LoopAudio readLoopFile (const juce::File& file, juce::AudioFormatManager& format
     if (!isReadableHeader (*reader))
         return loop;
 
-    const int frames = (int)length; // at most 60 s at 768 kHz
+    // A data chunk may claim to run past the file's end (the reader would then
+    // hand out silence): allocate no more than the file's bytes can fill.
+    juce::int64 held = length;
+    const juce::int64 audioBytes = getAudioBytesInFile (file);
+    const juce::int64 bytesPerFrame = (juce::int64)reader->numChannels * (juce::int64)reader->bitsPerSample / 8;
+    if (audioBytes >= 0 && bytesPerFrame > 0)
+        held = std::min (held, audioBytes / bytesPerFrame);
+
+    if (held <= 0)
+    {
+        loop.status = LoopReadStatus::empty;
+        return loop;
+    }
+
+    const int frames = (int)held; // at most 60 s at 768 kHz
     const int channels = juce::jlimit (1, std::max (1, maxChannels), (int)reader->numChannels);
 
     loop.sampleRate = rate;

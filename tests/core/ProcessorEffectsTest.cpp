@@ -79,3 +79,22 @@ TEST_F (ProcessorEffects, SwitchingTheResonanceStageOnReplaysNoOldSnares)
     setPlain ("smoothResonance", 1.0f);
     EXPECT_EQ (render (10), 0.0f);
 }
+
+TEST_F (ProcessorEffects, TheAnalyserIsFedOnlyWhileItsSwitchIsOn)
+{
+    setPlain ("snare", 1.0f);
+    float samples[4096];
+    EXPECT_FALSE (processor->analyserEnabled.load()) << "off until a view asks for it";
+
+    render (8);
+    EXPECT_EQ (processor->readAnalyserSamples (samples), 0);
+
+    processor->analyserEnabled.store (true);
+    render (4);
+    // Four blocks of 512: the mean of the two channels of each output sample.
+    EXPECT_EQ (processor->readAnalyserSamples (samples), 2048);
+
+    processor->analyserEnabled.store (false);
+    render (4);
+    EXPECT_EQ (processor->readAnalyserSamples (samples), 0);
+}

@@ -62,7 +62,7 @@ TEST_F (ProcessorLifecycle, FixedAnswersToTheHost)
     EXPECT_DOUBLE_EQ (processor->getTailLengthSeconds(), 1.0);
     EXPECT_EQ (processor->getNumPrograms(), 1);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
-    EXPECT_TRUE (processor->getProgramName (0).isEmpty());
+    EXPECT_EQ (processor->getProgramName (0), "Default"); // validators want every program named
     EXPECT_TRUE (processor->acceptsMidi());
     EXPECT_TRUE (processor->producesMidi());
     EXPECT_FALSE (processor->isMidiEffect());

@@ -133,3 +133,32 @@ TEST_F (ProcessorSamples, AProjectWithUserSamplesReopensWithTheSameSound)
     reopenedAgain->getStateInformation (againAgain);
     EXPECT_EQ (again, againAgain);
 }
+
+TEST_F (ProcessorSamples, TheAnalysisAndThePedalAreReadableOnceTheMapIsBuilt)
+{
+    processor->addSampleFiles ({ writeHit ("a.wav", 3u, 0.02), writeHit ("b.wav", 5u, 0.2), writeHit ("c.wav", 9u, 0.08) },
+                               false, 0, true);
+    ASSERT_EQ (processor->getPool()->size(), 3);
+    ASSERT_EQ (processor->getSampleAnalysis().size(), 3u);
+
+    // A start set by hand plays from that frame; a pedal chosen by role is the pedal.
+    struct Case
+    {
+        int sample, start;
+    };
+    for (const auto& c : { Case{ 0, 1234 }, Case{ 2, 600 } })
+    {
+        auto settings = processor->getSampleSettings()[(size_t)c.sample];
+        settings.start = c.start;
+        processor->storeSampleSettings ({ { c.sample, settings } });
+        EXPECT_EQ (processor->getSampleAnalysis (c.sample).start, c.start);
+        EXPECT_EQ (processor->getSampleAnalysis()[(size_t)c.sample].start, c.start);
+
+        processor->setSampleRole (c.sample, tw::core::rolePedal);
+        EXPECT_EQ (processor->getPedalSample(), c.sample);
+    }
+
+    // Outside the pool: a default record, not a crash.
+    EXPECT_EQ (processor->getSampleAnalysis (3).start, SampleAnalysis{}.start);
+    EXPECT_EQ (processor->getSampleAnalysis (-1).note, SampleAnalysis{}.note);
+}

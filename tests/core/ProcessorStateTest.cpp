@@ -248,3 +248,69 @@ TEST_F (ProcessorState, TheLoadedPresetIsKeptButNotReappliedOnRestore)
     other->getStateInformation (again);
     EXPECT_EQ (saved, again);
 }
+
+TEST_F (ProcessorState, PatternValuesAreTheDefaultsAndSlotsInAStateFallBackToThem)
+{
+    using namespace tw::core;
+    struct Case
+    {
+        int index;
+        float changed, byDefault; // the layout's default in plain units
+    };
+    const Case cases[] = {
+        { pvStyle, 5.0f, 1.0f }, { pvDensity, 0.9f, 0.6f }, { pvSwing, 62.0f, 50.0f }, { pvFillEvery, 3.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+        setPlain (getPatternValueId (c.index), c.changed);
+
+    const auto defaults = processor->getPatternValues();
+    const auto current = processor->getCurrentPatternValues();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (getPatternValueId (c.index));
+        EXPECT_FLOAT_EQ (defaults[c.index], c.byDefault);
+        EXPECT_NEAR (current[c.index], c.changed, 1e-4f);
+    }
+
+    // A stored slot whose values name only the density: everything else is the
+    // default, whatever the parameters stand at when the state is restored.
+    processor->saveSlot (2);
+    const auto saved = save();
+    auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int)saved.getSize()));
+    auto slot = tree.getChildWithName ("Patterns").getChildWithName ("Slot");
+    ASSERT_TRUE (slot.isValid());
+    slot.setProperty ("values", "density=0.3", nullptr);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), edited);
+    restore (edited);
+
+    const auto& values = processor->getSlot (2).values;
+    ASSERT_TRUE (processor->getSlot (2).used);
+    EXPECT_FLOAT_EQ (values[pvDensity], 0.3f);
+    EXPECT_FLOAT_EQ (values[pvSwing], 50.0f);
+    EXPECT_FLOAT_EQ (values[pvStyle], 1.0f);
+}
+
+TEST_F (ProcessorState, AJustSavedPresetBecomesTheLoadedOneWithoutBeingApplied)
+{
+    setPlain ("density", 0.8f);
+    tw::presets::Preset saved;
+    saved.name = "Mine";
+    saved.kind = 0;
+    saved.values = { { "density", 0.3f }, { "swing", 66.0f } }; // not what the parameters hold
+    saved.file = "/tmp/Mine.twpreset";
+
+    processor->setLoadedPreset (saved);
+    ASSERT_TRUE (processor->getLoadedPreset().has_value());
+    EXPECT_EQ (processor->getLoadedPreset()->name, "Mine");
+    EXPECT_EQ (processor->getLoadedPreset()->file, "/tmp/Mine.twpreset");
+    EXPECT_FLOAT_EQ (plain ("density"), 0.8f) << "the values were applied again";
+    EXPECT_FLOAT_EQ (plain ("swing"), 50.0f);
+
+    // It travels with the project like a loaded one.
+    auto other = std::make_unique<TickwrenAudioProcessor>();
+    const auto block = save();
+    other->setStateInformation (block.getData(), (int)block.getSize());
+    ASSERT_TRUE (other->getLoadedPreset().has_value());
+    EXPECT_EQ (other->getLoadedPreset()->name, "Mine");
+}

@@ -1,5 +1,23 @@
 #include "HostedPlugin.h"
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
+namespace
+{
+/** The plug-in's VST3 component, as a host holds it. */
+struct ComponentFinder : juce::ExtensionsVisitor
+{
+    Steinberg::Vst::IComponent* component = nullptr;
+    void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+};
+
+juce::String toString (const Steinberg::Vst::String128 text)
+{
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+}
+} // namespace
+
 TEST_F (HostedPlugin, DescribesItselfAsTheDrumInstrument)
 {
     const auto& d = host.description();
@@ -45,4 +63,26 @@ TEST_F (HostedPlugin, AcceptsMonoAndStereoOutputOnly)
         layout.outputBuses.getReference (0) = c.set;
         EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted) << c.set.getDescription();
     }
+}
+
+TEST_F (HostedPlugin, ItsOneProgramHasAName)
+{
+    // A VST3 host asks the component's unit information for the program list.
+    ComponentFinder finder;
+    host.plugin().getExtensions (finder);
+    ASSERT_NE (finder.component, nullptr);
+
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (finder.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**)&units), Steinberg::kResultOk);
+    ASSERT_NE (units, nullptr);
+
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list{};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);
+    ASSERT_EQ (list.programCount, 1);
+
+    Steinberg::Vst::String128 name{};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ (toString (name), "Default");
+    units->release();
 }

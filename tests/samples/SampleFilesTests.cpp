@@ -645,6 +645,84 @@ TEST (SampleFiles, ChunksLargerThanTheFileAreRefusedBeforeJuceAllocatesThem)
     EXPECT_EQ (tw::core::openSampleReader (badAiff, formats.manager), nullptr);
 }
 
+namespace
+{
+/** An 8-bit mono WAV whose odd-sized "data" chunk is followed, without the pad
+    byte, by a "smpl" chunk of `smplBytes` that claims `smplClaim` bytes. Read
+    one byte on, as if padded, its size field would be 0x47000000 or more. */
+juce::MemoryBlock unpaddedWav (int dataBytes, uint32_t smplClaim, int smplBytes)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (0);
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (22050);
+    out.writeInt (22050);
+    out.writeShort (1);
+    out.writeShort (8);
+    out.write ("data", 4);
+    out.writeInt (dataBytes);
+    for (int i = 0; i < dataBytes; ++i) // unsigned 8-bit: a decaying burst around 128
+        out.writeByte ((char)(uint8_t)(128 + (i < 400 ? (i % 2 == 0 ? 100 - i / 4 : -(100 - i / 4)) : 0)));
+    out.write ("smpl", 4); // straight after the odd data: no pad byte
+    out.writeInt ((int)smplClaim);
+    for (int i = 0; i < smplBytes; ++i)
+        out.writeByte (i == 0 ? (char)0x47 : (char)0); // a maker's code opens the chunk
+
+    auto block = out.getMemoryBlock();
+    const auto riffSize = juce::ByteOrder::swapIfBigEndian ((uint32_t) (block.getSize() - 8));
+    block.copyFrom (&riffSize, 4, 4);
+    return block;
+}
+} // namespace
+
+TEST (SampleFiles, AnOddChunkWithoutItsPadByteIsFollowedWhereTheNextChunkStands)
+{
+    TempFolder dir;
+    Formats formats;
+
+    struct Case
+    {
+        const char* file;
+        int dataBytes;
+        uint32_t smplClaim;
+        int smplBytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "snare8.wav", 2425, 60, 60, true },               // as a real kit's snare is written
+        { "even.wav", 2424, 60, 60, true },                 // even data: no pad question
+        { "long-smpl.wav", 2425, 600, 60, false },          // smpl claims more than is there
+        { "huge-smpl.wav", 2425, 0x7ffffff0u, 60, false },  // and here gigabytes
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        writeBytes (dir / c.file, unpaddedWav (c.dataBytes, c.smplClaim, c.smplBytes));
+        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads);
+
+        const auto reader = tw::core::openSampleReader (dir / c.file, formats.manager);
+        EXPECT_EQ (reader != nullptr, c.loads);
+        if (reader != nullptr)
+        {
+            EXPECT_EQ (reader->lengthInSamples, c.dataBytes);
+            EXPECT_EQ (reader->sampleRate, 22050.0);
+        }
+    }
+
+    // A pool takes the unpadded snare.
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles ({ (dir / "snare8.wav").getFullPathName() }, formats.manager, nullptr,
+                                             messages);
+    EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString (", ");
+    ASSERT_NE (pool, nullptr);
+    EXPECT_EQ (pool->size(), 1);
+}
+
 TEST (SampleFiles, AFullPoolReportsEveryFurtherFile)
 {
     TempFolder dir;

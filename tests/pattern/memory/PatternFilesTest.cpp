@@ -106,6 +106,8 @@ TEST_F (PatternFilesTest, NameComesFromTheFileWhenTheAttributeIsMissing)
     const Case cases[] = {
         { "Loop A.twpattern", "-", "Loop A" },
         { "two.dots.twpattern", "-", "two.dots" },
+        { ".twpattern", "-", "" }, // all extension: nothing before the dot
+        { "noext", "-", "noext" },
         { "Named.twpattern", "", "" }, // present but empty stays empty
         { "Named2.twpattern", "Given", "Given" },
     };
@@ -155,6 +157,9 @@ TEST_F (PatternFilesTest, RefusesForeignAndBrokenFiles)
         { "foreign root", "<TickwrenPreset name=\"x\" genes=\"" + genes + "\"/>" },
         { "no genes", "<TickwrenPattern version=\"1\" name=\"x\"/>" },
         { "damaged genes", "<TickwrenPattern name=\"x\" genes=\"1565.AAAA\"/>" },
+        // A valid pattern padded far beyond any pattern file's size is not read at all.
+        { "oversized", "<TickwrenPattern version=\"1\" name=\"x\" genes=\"" + genes + "\"/>"
+                           + juce::String::repeatedString ("<!-- padding -->", 80000) },
     };
 
     int n = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -310,4 +311,165 @@ TEST (SamplesState, DecayFallsBackToTheOlderOneShotFlag)
             child.setProperty ("oneShot", c.oneShot, nullptr);
         EXPECT_EQ (readSampleSettings (throughXml (child)).decay, c.expected);
     }
+}
+
+namespace
+{
+/** A FLAC stream's opening: "fLaC" and one STREAMINFO block (the last
+    metadata block) stating `rate`, `channels`, 16 bits and `totalFrames`. */
+juce::MemoryBlock flacHeaderOnly (int rate, int channels, juce::int64 totalFrames)
+{
+    std::vector<uint8_t> bits; // one entry per bit, packed below
+    const auto put = [&bits] (uint64_t value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            bits.push_back ((uint8_t)((value >> i) & 1u));
+    };
+    put (4096, 16); // min block size
+    put (4096, 16); // max block size
+    put (0, 24);    // min frame size: unknown
+    put (0, 24);    // max frame size: unknown
+    put ((uint64_t)rate, 20);
+    put ((uint64_t)(channels - 1), 3);
+    put (15, 5); // 16 bits per sample
+    put ((uint64_t)totalFrames, 36);
+    for (int i = 0; i < 16; ++i)
+        put (0, 8); // no MD5
+
+    juce::MemoryOutputStream out;
+    out.write ("fLaC", 4);
+    out.writeByte ((char)0x80); // last block, STREAMINFO
+    out.writeByte (0);
+    out.writeByte (0);
+    out.writeByte (34);
+    for (size_t i = 0; i < bits.size(); i += 8)
+    {
+        uint8_t byte = 0;
+        for (size_t b = 0; b < 8; ++b)
+            byte = (uint8_t)((byte << 1) | bits[i + b]);
+        out.writeByte ((char)byte);
+    }
+    return out.getMemoryBlock();
+}
+
+/** A decaying 1 kHz tone of `seconds` at `rate`, as the test computes it. */
+double toneAt (double t)
+{
+    return 0.7 * std::exp (-t / 0.2) * std::sin (2.0 * pi * 1000.0 * t);
+}
+
+juce::AudioBuffer<float> toneBuffer (double rate, double seconds)
+{
+    juce::AudioBuffer<float> buffer (1, (int)(rate * seconds));
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, (float)toneAt (i / rate));
+    return buffer;
+}
+} // namespace
+
+TEST (SamplesState, SamplesAtRatesTheEncoderRefusesSurviveSaveAndRestore)
+{
+    struct Case
+    {
+        double rate, storedRate;
+    };
+    // The encoder states only some rates: these three are not among them and
+    // are stored at the next rate it lists (or its highest).
+    const Case cases[] = { { 768000.0, 384000.0 }, { 705600.0, 384000.0 }, { 88201.0, 96000.0 } };
+
+    auto pool = std::make_unique<SamplePool>();
+    std::vector<SampleSettings> settings;
+    for (const auto& c : cases)
+    {
+        pool->addSample ("tone " + juce::String (c.rate), "high", toneBuffer (c.rate, 0.25), c.rate, false);
+        SampleSettings s;
+        s.start = (int)(0.1 * c.rate); // 100 ms in
+        s.semis = 5;
+        settings.push_back (s);
+    }
+    pool->rebuildViews();
+
+    const auto tree = throughXml (saveSamplesState (*pool, settings));
+    ASSERT_EQ (tree.getNumChildren(), 3);
+
+    std::vector<SampleSettings> restoredSettings;
+    const auto restored = restoreSamplesState (tree, restoredSettings);
+    ASSERT_NE (restored, nullptr) << "every sample was left out";
+    ASSERT_EQ (restored->size(), 3);
+    ASSERT_EQ (restoredSettings.size(), 3u);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& c = cases[i];
+        const auto& sample = *restored->samples[(size_t)i];
+        SCOPED_TRACE (sample.name);
+        EXPECT_EQ (sample.name, pool->samples[(size_t)i]->name);
+        EXPECT_EQ (sample.rate, c.storedRate);
+        // The same quarter second of sound at the new rate.
+        EXPECT_NEAR (sample.source.getNumSamples(), 0.25 * c.storedRate, 2.0);
+        EXPECT_NEAR (restoredSettings[(size_t)i].start, 0.1 * c.storedRate, 1.0);
+        EXPECT_EQ (restoredSettings[(size_t)i].semis, 5);
+
+        // Away from the ends the stored audio is the tone itself at the new rate.
+        double worst = 0.0;
+        for (int f = 64; f < sample.source.getNumSamples() - 64; ++f)
+            worst = std::max (worst, std::abs ((double)sample.source.getSample (0, f) - toneAt (f / c.storedRate)));
+        EXPECT_LT (worst, 0.01);
+    }
+}
+
+TEST (SamplesState, RatesTheEncoderTakesAreStoredUnchanged)
+{
+    for (const double rate : { 8000.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 22050.0 })
+        EXPECT_EQ (getStoredSampleRate (rate), rate);
+    EXPECT_EQ (getStoredSampleRate (44100.5), 48000.0); // JUCE would pass it on cut to whole Hz
+}
+
+TEST (SamplesState, AStreamKeepsOnlyTheFramesItsDataDecodes)
+{
+    // 42 bytes stating 10 s at 768 kHz: no frame follows the header.
+    const auto header = flacHeaderOnly (768000, 1, 7680000);
+    ASSERT_EQ (header.getSize(), 42u);
+    juce::AudioBuffer<float> audio;
+    double rate = 0.0;
+    EXPECT_FALSE (decodeSampleAudio (header.toBase64Encoding(), audio, rate));
+    EXPECT_EQ (audio.getNumSamples(), 0);
+
+    // A real stream of 1000 frames whose header claims ten million: only the
+    // 1000 frames that decode come back, not the 72016 the cap would allow.
+    const auto real = encodeSampleAudio (bufferOf (hitSignal (1000, 48000.0)), 48000.0);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (bytes.fromBase64Encoding (real));
+    auto* b = static_cast<uint8_t*> (bytes.getData());
+    ASSERT_EQ (std::memcmp (b, "fLaC", 4), 0);
+    // total samples: the low 4 bits of byte 21 and bytes 22..25 (after the
+    // 4-byte marker and the 4-byte block header)
+    const uint64_t claimed = 10000000;
+    b[21] = (uint8_t)((b[21] & 0xf0) | ((claimed >> 32) & 0x0f));
+    b[22] = (uint8_t)(claimed >> 24);
+    b[23] = (uint8_t)(claimed >> 16);
+    b[24] = (uint8_t)(claimed >> 8);
+    b[25] = (uint8_t)claimed;
+    ASSERT_TRUE (decodeSampleAudio (bytes.toBase64Encoding(), audio, rate));
+    EXPECT_EQ (rate, 48000.0);
+    EXPECT_EQ (audio.getNumSamples(), 1000);
+}
+
+TEST (SamplesState, AHundredCraftedStreamsRestoreNothing)
+{
+    juce::ValueTree tree ("Samples");
+    const auto text = flacHeaderOnly (768000, 1, 7680000).toBase64Encoding();
+    for (int i = 0; i < 100; ++i)
+        tree.appendChild (sampleChild (text), nullptr);
+
+    std::vector<SampleSettings> settings;
+    EXPECT_EQ (restoreSamplesState (throughXml (tree), settings), nullptr);
+    EXPECT_TRUE (settings.empty());
+
+    // Beside one real sample, the crafted children add no frame at all.
+    tree.appendChild (sampleChild (encodeSampleAudio (bufferOf (hitSignal (2000, 44100.0)), 44100.0)), nullptr);
+    const auto restored = restoreSamplesState (throughXml (tree), settings);
+    ASSERT_NE (restored, nullptr);
+    ASSERT_EQ (restored->size(), 1);
+    EXPECT_EQ (restored->samples[0]->source.getNumSamples(), 2000);
 }

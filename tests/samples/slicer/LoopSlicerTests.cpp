@@ -281,6 +281,59 @@ TEST (LoopFile, NamesAndChannelMix)
     EXPECT_EQ (all.sampleRate, rate);
 }
 
+TEST (LoopFile, ADataChunkClaimingMoreThanTheFileHoldsIsReadAsFarAsTheFileGoes)
+{
+    // A 16-bit WAV whose data chunk claims 60 s of 8 channels at 768 kHz
+    // (about 737 MB) while the file holds 4800 frames of one channel.
+    struct Case
+    {
+        uint32_t rate;
+        uint16_t channels;
+        uint32_t claimedBytes;
+        int heldFrames;
+    };
+    const Case cases[] = {
+        { 768000, 8, 768000u * 60u * 16u - 16u, 600 },   // 600 frames of 8 channels
+        { 48000, 1, 48000u * 50u * 2u, 4800 },           // 50 s claimed, 0.1 s held
+        { 48000, 2, 1001u * 4u, 1000 },                  // one frame short: no more than is there
+    };
+
+    looptest::TempFolder temp;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz x" + juce::String (c.channels));
+        const int bytes = c.heldFrames * c.channels * 2;
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (36 + bytes);
+        out.write ("WAVEfmt ", 8);
+        out.writeInt (16);
+        out.writeShort (1);
+        out.writeShort ((short)c.channels);
+        out.writeInt ((int)c.rate);
+        out.writeInt ((int)(c.rate * c.channels * 2));
+        out.writeShort ((short)(c.channels * 2));
+        out.writeShort (16);
+        out.write ("data", 4);
+        out.writeInt ((int)c.claimedBytes);
+        for (int i = 0; i < bytes / 2; ++i)
+            out.writeShort (8192); // a quarter of full scale on every channel
+
+        const auto file = temp.child ("claims.wav");
+        file.deleteFile();
+        ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+
+        const auto loop = tw::core::readLoopFile (file, formats, 64, true);
+        ASSERT_EQ (loop.status, tw::core::LoopReadStatus::ok);
+        EXPECT_EQ (loop.mono.getNumSamples(), c.heldFrames);
+        EXPECT_EQ (loop.channels.getNumSamples(), c.heldFrames);
+        EXPECT_NEAR (loop.mono.getSample (0, c.heldFrames - 1), 0.25f, 1.0e-3f);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Names that must stay inside "Slices"
 
