@@ -4,6 +4,7 @@
 // the pool-wide settings bound to parameters, and the selection bar's actions.
 
 #include "ui/pages/samples/SamplesOverlay.h"
+#include "ui/look/PanelLookAndFeel.h"
 #include "ui/pages/samples/SamplesStandIns.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,6 +14,9 @@ struct SamplesOverlay::Controls
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+    // The page draws with the program's look whether the editor or a test opened it.
+    std::shared_ptr<PanelLookAndFeelInstall> look = PanelLookAndFeelInstall::getInstance();
 
     juce::TextButton closeButton{ "close" }, addButton{ "add..." }, undoButton{ "undo" }, redoButton{ "redo" };
     juce::TextEditor searchField;

@@ -7,7 +7,7 @@
 
 namespace
 {
-bool verticalDrag() { return tw::core::verticalDragFlag.load (std::memory_order_relaxed); }
+bool verticalDrag() { return tw::ui::verticalDragOn.load (std::memory_order_relaxed); }
 
 const char* const shortSectionNames[] = { "closed", "open", "snares" };
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "samples/AnalysisScales.h"
+#include "ui/look/ComponentTeardown.h"
+#include "ui/look/Palette.h"
 
 #include <map>
 #include "ui/pages/samples/SamplesControls.h"
@@ -11,7 +13,6 @@
 
 namespace
 {
-const juce::Colour screenDeep{ 0xff141517 };
 const juce::Colour panelColour{ 0xffc6c6c8 };
 const juce::Colour stripColour{ 0xffb0b0b4 };
 const juce::Colour lineColour{ 0xff929296 };
@@ -20,17 +21,6 @@ const juce::Colour secondaryInk{ 0xff4f4f54 };
 
 constexpr int timerMs = 33;
 constexpr int refreshEveryTicks = 10;
-
-/** Clears a text editor's callbacks and gives its focus away before it goes. */
-void detachSearchField (juce::TextEditor& editor)
-{
-    editor.onTextChange = nullptr;
-    editor.onReturnKey = nullptr;
-    editor.onEscapeKey = nullptr;
-    editor.onFocusLost = nullptr;
-    if (editor.hasKeyboardFocus (true))
-        editor.giveAwayKeyboardFocus();
-}
 
 void removeFromLeft (juce::Rectangle<int>& r, int amount) { r.removeFromLeft (juce::jmin (amount, r.getWidth())); }
 void removeFromRight (juce::Rectangle<int>& r, int amount) { r.removeFromRight (juce::jmin (amount, r.getWidth())); }
@@ -180,7 +170,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
 SamplesOverlay::~SamplesOverlay()
 {
     stopTimer();
-    detachSearchField (controls->searchField);
+    tw::ui::detachTextEditor (controls->searchField);
     viewport.setViewedComponent (nullptr, false);
 }
 
@@ -457,7 +447,7 @@ void SamplesOverlay::layoutSelectionBar (juce::Rectangle<int> bar)
 
 void SamplesOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (screenDeep.withAlpha (0.6f));
+    g.fillAll (tw::ui::palette::screenDeep.withAlpha (0.6f));
     g.setColour (panelColour);
     g.fillRect (panelArea);
     g.setColour (stripColour);

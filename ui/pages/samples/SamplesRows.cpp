@@ -22,8 +22,8 @@ const SampleSettings& SamplesOverlay::settingsOf (int index) const
 const SampleAnalysis& SamplesOverlay::analysisOf (int index) const
 {
     static const SampleAnalysis defaults;
-    juce::ignoreUnused (index);
-    return defaults;
+    const auto& all = processor->getSampleAnalysis();
+    return index >= 0 && index < (int) all.size() ? all[(size_t) index] : defaults;
 }
 
 int SamplesOverlay::poolSize() const
@@ -32,7 +32,7 @@ int SamplesOverlay::poolSize() const
     return pool != nullptr ? pool->size() : 0;
 }
 
-int SamplesOverlay::pedalSampleIndex() const { return -1; }
+int SamplesOverlay::pedalSampleIndex() const { return processor->getPedalSample(); }
 
 juce::String SamplesOverlay::sampleName (int index) const
 {
