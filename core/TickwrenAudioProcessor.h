@@ -165,7 +165,11 @@ public:
         undoHistory.noteSampleEdit();
     }
     /** Raised whenever undo puts back a set of sample settings. */
-    int getPoolRestoreCount() const noexcept { return undoHistory.getSettingsRestoreCount(); }
+    int getPoolRestoreCount() const noexcept
+    {
+        const juce::ScopedLock sl (messageLock);
+        return undoHistory.getSettingsRestoreCount();
+    }
     /** The pool generation plus the restore count: moves whenever the pool or
         a restored set of its settings changes. */
     int getPoolStamp() const noexcept { return getPoolGeneration() + getPoolRestoreCount(); }
@@ -210,7 +214,11 @@ public:
     /** Takes ownership of a new pool and makes it the one the audio thread plays. */
     void installPool (std::unique_ptr<SamplePool> pool);
     const SamplePool* getPool() const noexcept { return pools.getCurrent(); }
-    int getPoolGeneration() const noexcept { return pools.getGeneration(); }
+    int getPoolGeneration() const noexcept
+    {
+        const juce::ScopedLock sl (messageLock);
+        return pools.getGeneration();
+    }
     /** Recomputes the analysis and publishes a new playback map. */
     void rebuildSampleMap();
 

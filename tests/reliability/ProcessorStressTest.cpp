@@ -8,6 +8,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FactoryPresets.h"
+#include "core/presets/FxChainPresets.h"
 #include "samples/slicer/LoopTestFixtures.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,52 @@ private:
 
     TickwrenAudioProcessor& processor;
     RunningPlayHead& head;
+    std::atomic<bool> running{ true };
+    std::thread thread;
+};
+
+/** The host on a thread of its own: saves and restores the state without
+    pause and, when asked, releases and prepares every eighth round. */
+class HostStateThread
+{
+public:
+    HostStateThread (TickwrenAudioProcessor& p, bool alsoPrepare) : processor (p), prepare (alsoPrepare)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~HostStateThread() { stop(); }
+
+    void stop()
+    {
+        running.store (false);
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> rounds{ 0 };
+
+private:
+    void run()
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        while (running.load())
+        {
+            juce::MemoryBlock now;
+            processor.getStateInformation (now);
+            processor.setStateInformation (state.getData(), (int)state.getSize());
+            if (prepare && rounds.load() % 8 == 7)
+            {
+                processor.releaseResources();
+                processor.prepareToPlay (48000.0, 512);
+            }
+            rounds.fetch_add (1);
+        }
+    }
+
+    TickwrenAudioProcessor& processor;
+    const bool prepare;
     std::atomic<bool> running{ true };
     std::thread thread;
 };
@@ -292,34 +339,104 @@ TEST_F (ProcessorStress, HostStateCallsFromAThreadBesideTheTimer)
     // thread while the host saves, restores, prepares and releases from
     // another; the message lock keeps those apart.
     AudioThread audio (*processor, head);
-    std::atomic<bool> hostRunning{ true };
-    std::atomic<int> hostRounds{ 0 };
-    std::thread host (
-        [&]
-        {
-            juce::MemoryBlock state;
-            processor->getStateInformation (state);
-            while (hostRunning.load())
-            {
-                juce::MemoryBlock now;
-                processor->getStateInformation (now);
-                processor->setStateInformation (state.getData(), (int)state.getSize());
-                if (hostRounds.load() % 8 == 7)
-                {
-                    processor->releaseResources();
-                    processor->prepareToPlay (48000.0, 512);
-                }
-                hostRounds.fetch_add (1);
-            }
-        });
+    HostStateThread host (*processor, true);
 
     pump (6000);
-    hostRunning.store (false);
-    host.join();
+    host.stop();
     audio.stop();
 
-    std::printf ("host rounds %d, audio blocks %d\n", hostRounds.load(), audio.blocksDone.load());
-    EXPECT_GT (hostRounds.load(), 2);
+    std::printf ("host rounds %d, audio blocks %d\n", host.rounds.load(), audio.blocksDone.load());
+    EXPECT_GT (host.rounds.load(), 2);
+    EXPECT_FALSE (audio.nonFinite.load());
+}
+
+TEST_F (ProcessorStress, EditorOperationsWhileTheHostRestoresFromItsOwnThread)
+{
+    // Every message-side operation the editor calls, on this thread, while the
+    // host saves and restores the state from another: each must hold the
+    // message lock around what it reads and writes.
+    processor->addSampleFiles (sampleFiles, false, -1, true);
+    const auto chains = tw::presets::getFactoryFxChains();
+    const auto presets = tw::presets::getFactoryPresets (0);
+
+    AudioThread audio (*processor, head);
+    HostStateThread host (*processor, false);
+
+    const int steps[] = { 1, 5, 9 };
+    int rounds = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (8);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const int r = rounds++;
+        FxOrder order = processor->getFxOrder();
+        std::rotate (order.units.begin(), order.units.begin() + 1, order.units.end());
+        processor->setFxOrder (order);
+
+        processor->saveSlot (r % Slot::numSlots);
+        Slot slot; // made here: the slots themselves are the processor's to read
+        slot.used = true;
+        slot.name = "copy";
+        slot.pattern = processor->getPattern();
+        slot.values = processor->getPatternValues();
+        processor->setSlot ((r + 1) % Slot::numSlots, slot);
+        processor->clearSlot ((r + 2) % Slot::numSlots);
+        Sequence sequence;
+        sequence.count = 2;
+        sequence.entries[0] = { r % Slot::numSlots, 1 };
+        processor->setSequence (sequence);
+        processor->findSlotMatchingCurrent();
+
+        processor->rollPattern();
+        processor->mutatePattern();
+        processor->setDrawnStep (r % 32, 0.5f, r % 2 == 0);
+        processor->setRatchets (r % 32, 1 + r % 4, true);
+        processor->setSnarePicks (steps, 3, r % 4, false);
+        processor->setGlitchPicks (steps, 3, r % 6, true);
+        processor->randomizeRatchets();
+        processor->lockAllGlitches();
+        processor->unlockAllGlitches();
+        processor->setLockSamples (r % 2 == 0);
+        processor->clearDrawing();
+        processor->historyBack();
+        processor->historyForward();
+        processor->getHistoryPositionText();
+        StepEvent events[Pattern::numSteps];
+        bool inFill[Pattern::numSteps];
+        processor->getStepEventsWithFill (events, inFill);
+        processor->getSnareLevelAtStep (r % 32, true, nullptr);
+        processor->getPatternValues();
+
+        if (!presets.empty())
+            processor->loadPreset (presets[(size_t)r % presets.size()]);
+        if (!chains.empty())
+            processor->applyFxChain (chains[(size_t)r % chains.size()].chain);
+        processor->setEditorScale (r % 2 == 0 ? 1.0f : 1.5f);
+
+        if (r % 8 == 0)
+            processor->loadCaptureLoop (grooveLoop);
+        if (r % 8 == 4)
+            processor->unloadCapture();
+
+        const int size = processor->getPool()->size();
+        if (size > 0)
+        {
+            processor->setSampleRole (r % size, r % 4);
+            processor->setSampleSection ({ r % size }, r % 3);
+            auto settings = SampleSettings{};
+            settings.semis = r % 5;
+            processor->storeSampleSettings ({ { r % size, settings } });
+        }
+        processor->canUndo();
+        processor->getPoolStamp();
+        pump (5);
+    }
+
+    host.stop();
+    audio.stop();
+
+    std::printf ("editor rounds %d, host rounds %d\n", rounds, host.rounds.load());
+    EXPECT_GT (rounds, 2);
+    EXPECT_GT (host.rounds.load(), 2);
     EXPECT_FALSE (audio.nonFinite.load());
 }
 

@@ -1,0 +1,115 @@
+#include "ui/controls/Knob.h"
+
+#include "ui/look/PanelColour.h"
+#include "ui/look/Palette.h"
+
+namespace palette = tw::ui::palette;
+
+// --- KnobSlider -------------------------------------------------------------------
+
+void KnobSlider::mouseDown (const juce::MouseEvent& e)
+{
+    swallowed = e.mods.isRightButtonDown() && onRightClick && onRightClick();
+    if (! swallowed)
+        juce::Slider::mouseDown (e);
+}
+
+void KnobSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (swallowed || ! isEnabled())
+        return;
+    juce::Slider::mouseDrag (e);
+}
+
+void KnobSlider::mouseUp (const juce::MouseEvent& e)
+{
+    // The slider always hears the release of a press it saw, even when disabled
+    // in between: that release is what ends its host gesture.
+    if (! swallowed)
+        juce::Slider::mouseUp (e);
+    swallowed = false;
+}
+
+// --- Knob -------------------------------------------------------------------------
+
+Knob::Knob (const juce::String& knobName, juce::Colour accent, const juce::String& low, const juce::String& high)
+    : name (knobName), lowText (low), highText (high)
+{
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);
+    slider.setColour (juce::Slider::rotarySliderFillColourId, accent);
+    slider.setMouseDragSensitivity (220);
+    slider.setScrollWheelEnabled (true);
+    slider.addListener (this);
+    addAndMakeVisible (slider);
+
+    valueLabel.setJustificationType (juce::Justification::centred);
+    valueLabel.setColour (juce::Label::textColourId, palette::inkMuted);
+    valueLabel.setColour (juce::Label::textWhenEditingColourId, palette::ink);
+    valueLabel.setColour (juce::Label::backgroundWhenEditingColourId, palette::keyFace);
+    valueLabel.setColour (juce::Label::outlineWhenEditingColourId, palette::edge);
+    valueLabel.setFont (juce::Font (12.0f, juce::Font::plain));
+    valueLabel.setEditable (false, true, false);
+    valueLabel.setTooltip ("Double-click to type a value.");
+    valueLabel.onTextChange = [this] { commitTypedValue(); };
+    addAndMakeVisible (valueLabel);
+
+    sliderValueChanged (&slider);
+}
+
+Knob::~Knob()
+{
+    slider.removeListener (this);
+}
+
+void Knob::sliderValueChanged (juce::Slider*)
+{
+    const auto text = slider.getTextFromValue (slider.getValue());
+    if (text != valueLabel.getText() && ! valueLabel.isBeingEdited())
+        valueLabel.setText (text, juce::dontSendNotification);
+}
+
+void Knob::commitTypedValue()
+{
+    {
+        // A typed value is one host gesture, as a turn of the dial is.
+        juce::Slider::ScopedDragNotification gesture (slider);
+        slider.setValue (slider.getValueFromText (valueLabel.getText()), juce::sendNotificationSync);
+    }
+    sliderValueChanged (&slider);
+}
+
+void Knob::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    const int n = juce::jmin (h, 18);
+    const int v = juce::jmin (h - n, 15);
+    int a = h - n - v;
+    valueLabel.setBounds (0, h - v, w, v);
+    a -= juce::jmin (a, 12);
+
+    const int d = juce::jmin ((int) (0.74 * w), a);
+    squareX = (w - d) / 2;
+    squareY = n + (a - d) / 2;
+    squareW = squareH = d;
+    slider.setBounds (squareX, squareY, d, d);
+}
+
+void Knob::paint (juce::Graphics& g)
+{
+    const float alpha = isEnabled() ? 1.0f : 0.5f;
+    const auto colour = tw::ui::inkFor (*this, palette::ink).withMultipliedAlpha (alpha);
+    const int w = getWidth();
+    g.setColour (colour);
+
+    g.setFont (juce::Font (14.0f, juce::Font::bold));
+    g.drawFittedText (name, 0, 0, w, juce::jmin (getHeight(), 18), juce::Justification::centred, 1, 0.7f);
+
+    g.setFont (juce::Font (12.0f, juce::Font::plain));
+    const float cx = (float) squareX + (float) squareW / 2.0f;
+    const float top = (float) (squareY + squareH - 1);
+    const float offset = 0.43f * (float) squareW;
+    g.drawText (lowText, juce::Rectangle<float> (cx - offset - 30.0f, top, 60.0f, 14.0f), juce::Justification::centred, true);
+    g.drawText (highText, juce::Rectangle<float> (cx + offset - 30.0f, top, 60.0f, 14.0f), juce::Justification::centred, true);
+}
