@@ -18,6 +18,8 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     juce::String getTooltip() override;
+    /** The tooltip for a point in list coordinates. */
+    juce::String tooltipAt (juce::Point<int> position);
 
     void paintSectionHeader (juce::Graphics& g, juce::Rectangle<int> row, int sectionPosition);
     void paintSampleRow (juce::Graphics& g, juce::Rectangle<int> row, int index, int parity);

@@ -222,11 +222,12 @@ void SamplesOverlay::List::paintOverChildren (juce::Graphics& g)
     g.drawText (text, box.withTrimmedLeft (8.0f).withWidth (204.0f), juce::Justification::centredLeft, true);
 }
 
-juce::String SamplesOverlay::List::getTooltip()
+juce::String SamplesOverlay::List::getTooltip() { return tooltipAt (getMouseXYRelative()); }
+
+juce::String SamplesOverlay::List::tooltipAt (juce::Point<int> p)
 {
     if (!owner->isInSyncWithPool())
         return {};
-    const auto p = getMouseXYRelative();
     const auto* row = rowAt (p.y);
     if (row == nullptr || row->header || row->incoming >= 0)
         return {};
