@@ -38,13 +38,6 @@ SamplesOverlay::Detail::Detail (SamplesOverlay& ownerPage)
     setUpWells();
     setUpButtons();
 
-    // The page keeps the keyboard (Escape, the arrows): no control of the panel takes it.
-    for (auto* button : { &flatButton, &playButton, &noteButton, &sectionButton })
-    {
-        button->setWantsKeyboardFocus (false);
-        button->setMouseClickGrabsKeyboardFocus (false);
-    }
-
     for (auto* child : std::initializer_list<juce::Component*> { &clipWell, &lowCutWell, &highCutWell, &flatButton,
                                                                  &levelWell, &weightWell, &semitonesWell, &centsWell,
                                                                  &autoLamp, &useLamp, &tameLamp, &decayLamp,
@@ -58,7 +51,7 @@ void SamplesOverlay::Detail::setUpWells()
 {
     struct WellSpec
     {
-        PageWell& well;
+        tw::ui::DragWell& well;
         juce::NormalisableRange<double> range;
         double skewMidPoint; // 0 = linear
         std::function<juce::String (double)> text;

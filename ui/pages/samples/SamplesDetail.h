@@ -2,7 +2,9 @@
 
 #include "ui/pages/samples/SamplesOverlay.h"
 
-#include "ui/pages/samples/SamplesStandIns.h"
+#include "ui/controls/DragWell.h"
+#include "ui/controls/LampButton.h"
+#include "ui/controls/NoKeyTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -102,11 +104,11 @@ public:
     juce::Rectangle<int> getHintArea() const noexcept { return hintArea; }
     const std::vector<float>& getPeaks() const noexcept { return peaks; }
 
-    PageWell clipWell, lowCutWell, highCutWell;
-    juce::TextButton flatButton;
-    PageWell levelWell, weightWell, semitonesWell, centsWell;
-    PageLamp autoLamp, useLamp, tameLamp, decayLamp;
-    juce::TextButton playButton, noteButton, sectionButton;
+    tw::ui::DragWell clipWell, lowCutWell, highCutWell;
+    NoKeyTextButton flatButton;
+    tw::ui::DragWell levelWell, weightWell, semitonesWell, centsWell;
+    LampButton autoLamp, useLamp, tameLamp, decayLamp;
+    NoKeyTextButton playButton, noteButton, sectionButton;
 
 private:
     /** The selected pool index when it lies inside the pool, else -1. */
