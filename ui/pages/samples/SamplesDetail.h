@@ -98,6 +98,14 @@ public:
         by bisection over -1..1 (the segment's value grows with its bend). */
     static float solveBend (const EnvelopeCurve& curve, int segment, float fraction, float level);
 
+    /** The level readout beside the "auto" lamp: its text and ink. */
+    struct Readout
+    {
+        juce::String text;
+        juce::Colour colour;
+    };
+    Readout levelReadout (int index) const;
+
     // ---- what the layout set (read by the page's tests and the painter) -----------
     juce::Rectangle<int> getWaveBox() const noexcept { return waveBox; }
     juce::Rectangle<int> getReadoutArea() const noexcept { return readoutArea; }
