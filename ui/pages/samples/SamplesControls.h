@@ -5,7 +5,8 @@
 
 #include "ui/pages/samples/SamplesOverlay.h"
 #include "ui/look/PanelLookAndFeel.h"
-#include "ui/pages/samples/SamplesStandIns.h"
+#include "ui/controls/DragWell.h"
+#include "ui/controls/LampButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,11 +23,11 @@ struct SamplesOverlay::Controls
     juce::TextEditor searchField;
     std::array<juce::TextButton, 4> filterTabs;
 
-    PageLamp autoLevelLamp{ "autolevel", true }, autoTuneLamp{ "auto-tune", true },
+    LampButton autoLevelLamp{ "autolevel", true }, autoTuneLamp{ "auto-tune", true },
         openFollowLamp{ "open hats follow pitch", true }, snareFollowLamp{ "snares follow pitch", true },
         emptyPoolLamp{ "allow empty pool", true };
     std::unique_ptr<ButtonAttachment> openFollowAttachment, snareFollowAttachment, emptyPoolAttachment;
-    PageWell maxTamingWell;
+    tw::ui::DragWell maxTamingWell;
     juce::ComboBox keyBox, scaleBox;
     std::unique_ptr<ButtonAttachment> autoLevelAttachment, autoTuneAttachment;
     std::unique_ptr<SliderAttachment> maxTamingAttachment;
@@ -37,7 +38,7 @@ struct SamplesOverlay::Controls
     juce::TextButton useOnButton{ "use on" }, useOffButton{ "use off" }, autoLevelButton{ "auto level" },
         tameOnButton{ "tame on" }, decayOnButton{ "decay on" }, decayOffButton{ "decay off" },
         clearSelectionButton{ "clear selection" };
-    PageWell selectionWeightWell;
+    tw::ui::DragWell selectionWeightWell;
 
     std::array<juce::Component*, 8> selectionActions() noexcept
     {

@@ -86,7 +86,6 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     }
 
     add (c.autoLevelLamp, "Level every sample to the same loudness (the RMS of the hit, not its peak).");
-    c.maxTamingWell.textFromValueFunction = [] (double v) { return "max taming " + juce::String (v, 1) + " dB"; };
     styleWell (c.maxTamingWell);
     add (c.maxTamingWell, "Max taming: the most peak taming may take off a sample (samples with tame on).");
     for (int i = 0; i < 12; ++i)
@@ -118,6 +117,9 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     c.autoTuneAttachment = bindButton (c.autoTuneLamp, "autoTune");
     if (tree.getParameter ("maxTaming") != nullptr)
         c.maxTamingAttachment = std::make_unique<Controls::SliderAttachment> (tree, "maxTaming", c.maxTamingWell);
+    // After the attachment, which would put the parameter's own text in its place.
+    c.maxTamingWell.textFromValueFunction = [] (double v) { return "max taming " + juce::String (v, 1) + " dB"; };
+    c.maxTamingWell.updateText();
     if (tree.getParameter ("key") != nullptr)
         c.keyAttachment = std::make_unique<Controls::ComboBoxAttachment> (tree, "key", c.keyBox);
     if (tree.getParameter ("scale") != nullptr)
