@@ -49,7 +49,7 @@ SamplesOverlay::Detail::~Detail() = default;
 
 void SamplesOverlay::Detail::setUpWells()
 {
-    struct WellSpec
+    struct WellSetup
     {
         tw::ui::DragWell& well;
         juce::NormalisableRange<double> range;
@@ -59,7 +59,7 @@ void SamplesOverlay::Detail::setUpWells()
         void (Detail::*setter)();
     };
 
-    const WellSpec specs[] = {
+    const WellSetup setups[] = {
         { levelWell, { -24.0, 12.0, 0.1 }, 0.0, [] (double v) { return SamplesOverlay::decibelText ((float) v); },
           "The level trim. With Autolevel on it follows the suggestion until you move it.", &Detail::setLevelTrim },
         { weightWell, { 0.0, 1.0, 0.01 }, 0.0, [] (double v) { return juce::String (juce::roundToInt (v * 100.0)) + " %"; },
@@ -83,17 +83,17 @@ void SamplesOverlay::Detail::setUpWells()
           "This sample's high cut (12 dB/oct): a sharp top softened. All the way right: off.", &Detail::setHighCut },
     };
 
-    for (const auto& spec : specs)
+    for (const auto& setup : setups)
     {
-        auto range = spec.range;
-        if (spec.skewMidPoint > 0.0)
-            range.setSkewForCentre (spec.skewMidPoint);
-        SamplesOverlay::styleWell (spec.well);
-        spec.well.textFromValueFunction = spec.text;
-        spec.well.setNormalisableRange (range);
-        spec.well.setTooltip (spec.tooltip);
-        spec.well.onValueChange = [this, setter = spec.setter] { (this->*setter)(); };
-        spec.well.updateText();
+        auto range = setup.range;
+        if (setup.skewMidPoint > 0.0)
+            range.setSkewForCentre (setup.skewMidPoint);
+        SamplesOverlay::styleWell (setup.well);
+        setup.well.textFromValueFunction = setup.text;
+        setup.well.setNormalisableRange (range);
+        setup.well.setTooltip (setup.tooltip);
+        setup.well.onValueChange = [this, setter = setup.setter] { (this->*setter)(); };
+        setup.well.updateText();
     }
 }
 
