@@ -290,22 +290,29 @@ void SamplesOverlay::takePlayedSamples()
     for (size_t i = 0; i < flashUntil.size(); ++i)
     {
         const bool bit = i < 128 && ((played[i / 64] >> (i % 64)) & 1u) != 0;
+        const uint32_t before = flashUntil[i];
         if (bit)
-        {
             flashUntil[i] = now + flashMs;
-            changed = true;
-        }
-        else if (flashUntil[i] != 0 && now >= flashUntil[i])
-        {
+        else if (before != 0 && now >= before)
             flashUntil[i] = 0;
+
+        // Only the dot changes: repainting just it keeps a playing page cheap.
+        if ((before != 0) != (flashUntil[i] != 0))
+        {
+            list->repaint (flashArea ((int) i));
             changed = true;
         }
     }
     if (changed)
-    {
-        list->repaint();
         overview->repaint();
-    }
+}
+
+juce::Rectangle<int> SamplesOverlay::flashArea (int index) const
+{
+    for (const auto& row : rows)
+        if (!row.header && row.incoming < 0 && row.sample == index)
+            return rowLayout ({ 0, row.y, listWidth(), row.height })[flashCell].expanded (4, 0);
+    return {};
 }
 
 // ---- mouse and keys --------------------------------------------------------------------

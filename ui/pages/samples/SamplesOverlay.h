@@ -225,6 +225,8 @@ public:
     juce::Rectangle<int> getSelectionBarArea() const noexcept { return selectionBarArea; }
     /** The list's width for rows and column heads: the viewport less its bar. */
     int listWidth() const;
+    /** The part of the list a flash of `index` changes (empty when it has no row). */
+    juce::Rectangle<int> flashArea (int index) const;
     /** The ticks of this page's timer since it opened. */
     int getTimerTicks() const noexcept { return timerTicks; }
     /** One tick of the page's timer, callable by tests. */
