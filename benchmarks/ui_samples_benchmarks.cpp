@@ -34,7 +34,7 @@ double referenceSeconds()
         for (int i = 0; i < rounds; ++i)
         {
             juce::Graphics g (image);
-            g.fillAll (juce::Colour (0xff000000u | ((juce::uint32) i * 2654435761u >> 8)));
+            g.fillAll (juce::Colour (0xff000000u | ((juce::uint32)i * 2654435761u >> 8)));
         }
         return (tw::bench::threadCpuSeconds() - start) / rounds;
     }();
@@ -56,7 +56,7 @@ std::unique_ptr<TickwrenAudioProcessor> makeFullPool()
         juce::AudioBuffer<float> hit (1, frames);
         const double decay = std::log (0.01) / frames;
         for (int f = 0; f < frames; ++f)
-            hit.setSample (0, f, 1.6f * noise[(size_t) f] * (float) std::exp (decay * f));
+            hit.setSample (0, f, 1.6f * noise[(size_t)f] * (float)std::exp (decay * f));
         pool->addSample ("hit " + juce::String (i + 1), "bench", std::move (hit), 48000.0, true);
     }
     pool->rebuildViews();
@@ -87,10 +87,10 @@ void RebuildFromFullPool (benchmark::State& state)
         fixture.page.rebuildFromPool();
         cpu += tw::bench::threadCpuSeconds() - start;
     }
-    const double perRebuild = cpu / (double) state.iterations();
+    const double perRebuild = cpu / (double)state.iterations();
     reportRatio (state, perRebuild);
     state.counters["underQuarterSecond"] = perRebuild < 0.25 ? 1.0 : 0.0;
-    state.counters["thumbnails"] = (double) fixture.page.thumbnails.size();
+    state.counters["thumbnails"] = (double)fixture.page.thumbnails.size();
 }
 
 void FullRepaintAtScaleOne (benchmark::State& state)
@@ -104,7 +104,7 @@ void FullRepaintAtScaleOne (benchmark::State& state)
         benchmark::DoNotOptimize (image);
         cpu += tw::bench::threadCpuSeconds() - start;
     }
-    reportRatio (state, cpu / (double) state.iterations());
+    reportRatio (state, cpu / (double)state.iterations());
 }
 
 /** One second of the open page while a pattern plays sixteenths at 120 BPM
@@ -129,7 +129,7 @@ void TimerWhileSamplesPlay (benchmark::State& state)
             {
                 const int sample = (hit++ * 7) % SamplePool::poolCapacity;
                 uint64_t played[2] = { 0, 0 };
-                played[sample / 64] = uint64_t { 1 } << (sample % 64);
+                played[sample / 64] = uint64_t{ 1 } << (sample % 64);
                 fixture.processor->status.addPlayedSamples (played);
             }
             const auto before = page.flashUntil;
@@ -149,7 +149,7 @@ void TimerWhileSamplesPlay (benchmark::State& state)
             for (size_t i = 0; i < before.size(); ++i)
                 if ((before[i] != 0) != (page.flashUntil[i] != 0))
                 {
-                    paintList (page.flashArea ((int) i));
+                    paintList (page.flashArea ((int)i));
                     flashed = true;
                 }
             if (page.getTimerTicks() % 10 == 0)
@@ -162,7 +162,7 @@ void TimerWhileSamplesPlay (benchmark::State& state)
         }
         cpu += tw::bench::threadCpuSeconds() - start;
     }
-    const double perSecond = cpu / (double) state.iterations();
+    const double perSecond = cpu / (double)state.iterations();
     reportRatio (state, perSecond);
     state.counters["coreShare"] = perSecond; // CPU seconds per second of playing
     state.counters["atMostThreePercent"] = perSecond <= 0.03 ? 1.0 : 0.0;

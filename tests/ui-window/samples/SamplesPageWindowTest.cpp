@@ -100,7 +100,7 @@ TEST_F (SamplesPageWindowTest, ARowDragThroughTheWindowMovesTheSample)
     float openHeader = 0.0f;
     for (const auto& row : page->rows)
         if (row.header && row.section == 1)
-            openHeader = (float) row.y + 15.0f;
+            openHeader = (float)row.y + 15.0f;
     const auto to = onPage ({ cellCentre (1, SamplesOverlay::nameCell).x, openHeader });
     const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     bench.mouseDown (from, held);
