@@ -558,9 +558,9 @@ void SamplesOverlay::paintSelectionBar (juce::Graphics& g)
         const juce::String separator = juce::String ("  ") + juce::String::fromUTF8 ("\xc2\xb7") + "  ";
         g.setColour (secondaryInk);
         g.setFont (juce::Font (12.0f));
-        g.drawText ("click a name to edit" + separator + "shift-click a range, " +
-                        juce::String::fromUTF8 ("\xe2\x8c\x98") + "-click one more" + separator +
-                        "click a waveform to hear it",
+        // The command key is Ctrl on this platform, as in the main view's tooltips.
+        g.drawText ("click a name to edit" + separator + "shift-click a range, ctrl-click one more" + separator
+                        + "click a waveform to hear it",
                     selectionBarArea.reduced (12, 0), juce::Justification::centredLeft, true);
         return;
     }
