@@ -59,13 +59,13 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     };
     add (c.addButton, "Add samples (or folders) to the pool; or drop them on this page, or anywhere on the window.");
     c.addButton.onClick = [this] { chooseSamplesToAdd(); };
-    add (c.undoButton, "Undo the last change, here or on the main window (Cmd+Z).");
+    add (c.undoButton, "Undo the last change, here or on the main window (Ctrl+Z).");
     c.undoButton.onClick = [this]
     {
         processor->undo();
         rebuildFromPool();
     };
-    add (c.redoButton, "Redo (Cmd+Shift+Z).");
+    add (c.redoButton, "Redo (Ctrl+Shift+Z).");
     c.redoButton.onClick = [this]
     {
         processor->redo();
