@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <vector>
 
 // Drawing that stays the same from frame to frame is painted once into an
 // image at the device resolution it is shown at, and blitted from then on.
@@ -23,6 +24,8 @@ public:
     LayerKey& add (const juce::String& text) noexcept;
     LayerKey& add (const juce::Font& font) noexcept;
     LayerKey& add (juce::Rectangle<int> area) noexcept;
+    /** Which object (a look-and-feel) did the drawing, by address. */
+    LayerKey& addIdentity (const void* object) noexcept { return add ((std::uint64_t) (juce::pointer_sized_uint) object); }
 
     std::uint64_t get() const noexcept { return hash; }
 
@@ -60,6 +63,7 @@ public:
                 layer.addTransform (juce::AffineTransform::scale ((float) scale));
                 painter (layer);
             }
+            findInk();
             heldKey = key.get();
             heldScale = scale;
             heldWidth = area.getWidth();
@@ -79,9 +83,14 @@ public:
     static int wholeDeviceScale (const juce::Graphics& g);
 
 private:
+    void findInk();
     void blit (juce::Graphics& g, juce::Point<int> origin, int scale) const;
 
     juce::Image image;
+    /** The parts of the image with anything drawn, in image pixels: blending
+        costs per pixel, and most layers are sparse (a caption, a dial in its
+        square). */
+    std::vector<juce::Rectangle<int>> inkBands;
     std::uint64_t heldKey = 0;
     int heldScale = 0, heldWidth = 0, heldHeight = 0;
     int repaints = 0;
