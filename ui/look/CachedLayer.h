@@ -45,7 +45,7 @@ public:
     template <typename Painter>
     void draw (juce::Graphics& g, juce::Rectangle<int> area, const LayerKey& key, Painter&& painter)
     {
-        const int scale = wholeDeviceScale (g);
+        const int scale = directDrawing > 0 ? 0 : wholeDeviceScale (g);
         if (scale == 0 || area.isEmpty())
         {
             const juce::Graphics::ScopedSaveState saved (g);
@@ -82,9 +82,20 @@ public:
         from 1 to 8, else 0. */
     static int wholeDeviceScale (const juce::Graphics& g);
 
+    /** While one exists, every layer draws straight into its target, as if
+        there were no cache (to hold the cached drawing against the direct one). */
+    struct ScopedDirectDrawing
+    {
+        ScopedDirectDrawing() noexcept { ++directDrawing; }
+        ~ScopedDirectDrawing() { --directDrawing; }
+        JUCE_DECLARE_NON_COPYABLE (ScopedDirectDrawing)
+    };
+
 private:
     void findInk();
     void blit (juce::Graphics& g, juce::Point<int> origin, int scale) const;
+
+    inline static int directDrawing = 0;
 
     juce::Image image;
     /** The parts of the image with anything drawn, in image pixels: blending
