@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TickwrenAudioProcessor;
@@ -156,6 +157,9 @@ private:
     SpectrumAnalyser analyser;
     std::vector<float> scratch;
     std::vector<float> trace;
+    mutable std::vector<std::pair<int, int>> traceBins; // first and last FFT bin of each trace point
+    mutable double traceBinsRate = 0.0;
+    mutable float traceBinsWidth = -1.0f;
     juce::uint32 lastTickMs = 0;
     juce::RectangleList<int> tickRepaintArea;
 

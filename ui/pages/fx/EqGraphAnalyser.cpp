@@ -52,19 +52,33 @@ void EqGraph::pullAnalyserSamples()
 std::vector<float> EqGraph::traceOfLevels() const
 {
     const double rate = sampleRateForDisplay();
-    const float plotX = plotArea.getX(), plotY = plotArea.getY();
+    const float plotY = plotArea.getY();
     const float plotW = plotArea.getWidth(), plotH = plotArea.getHeight();
-    const int lastBin = numSpectrumBins - 1;
+    const int count = (int) plotW / 2 + 1;
+
+    // Which bins each point spans depends only on the plot's width and the
+    // rate: worked out once, not 30 times a second.
+    if (traceBins.size() != (size_t) juce::jmax (count, 0) || traceBinsRate != rate || traceBinsWidth != plotW)
+    {
+        const float plotX = plotArea.getX();
+        const int lastBin = numSpectrumBins - 1;
+        traceBins.clear();
+        for (int x = 0; x <= (int) plotW; x += 2)
+        {
+            const double low = 20.0 * std::pow (1000.0, juce::jlimit (0.0, 1.0, x / (double) juce::jmax (plotW, 1.0f)));
+            const int lowBin = (int) std::floor (low / rate * SpectrumAnalyser::size);
+            const int highBin = (int) std::ceil (frequencyAtX (plotX + (float) x + 2.0f) / rate * SpectrumAnalyser::size);
+            const int first = juce::jlimit (1, lastBin, lowBin);
+            traceBins.push_back ({ first, juce::jlimit (first, lastBin, highBin) });
+        }
+        traceBinsRate = rate;
+        traceBinsWidth = plotW;
+    }
 
     std::vector<float> ys;
-    ys.reserve ((size_t) plotW / 2 + 1);
-    for (int x = 0; x <= (int) plotW; x += 2)
+    ys.reserve (traceBins.size());
+    for (const auto& [first, last] : traceBins)
     {
-        const double low = 20.0 * std::pow (1000.0, juce::jlimit (0.0, 1.0, x / (double) juce::jmax (plotW, 1.0f)));
-        const int lowBin = (int) std::floor (low / rate * SpectrumAnalyser::size);
-        const int highBin = (int) std::ceil (frequencyAtX (plotX + (float) x + 2.0f) / rate * SpectrumAnalyser::size);
-        const int first = juce::jlimit (1, lastBin, lowBin);
-        const int last = juce::jlimit (first, lastBin, highBin);
         float v = SpectrumAnalyser::floorDb;
         for (int k = first; k <= last; ++k)
             v = juce::jmax (v, analyser.levelAt (k));
