@@ -6,8 +6,8 @@
 // of one core while it is open and audio plays, over one second with the
 // analyser fed a second of audio: "timer_share_pct" for the timers' own work
 // (the budget is 3 %), "with_repaint_pct" adding the repaints they ask for
-// (the EQ graph's plot after every analyser frame), which the renderer pays
-// at the window's next paint.
+// (the parts of the EQ graph's plot each analyser frame changed), which the
+// renderer pays at the window's next paint, clipped to what was asked.
 
 #include "AudioCost.h"
 
@@ -95,15 +95,33 @@ void reportAgainstFlat (benchmark::State& state, juce::Image& image, const std::
         state.counters["vs_flat"] = (seconds / (double)calls) / flatFillSeconds (image);
 }
 
+/** A host transport playing at 120 BPM, so the analyser sees the hats move. */
+struct PlayingHost : juce::AudioPlayHead
+{
+    double ppq = 0.0;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (true);
+        info.setPpqPosition (ppq);
+        return info;
+    }
+};
+
 void renderAudio (TickwrenAudioProcessor& processor, int frames)
 {
+    static PlayingHost host;
+    processor.setPlayHead (&host);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     for (int done = 0; done < frames; done += 512)
     {
         buffer.clear();
         processor.processBlock (buffer, midi);
+        host.ppq += 512 * 120.0 / (60.0 * tw::bench::audioRate);
     }
+    processor.setPlayHead (nullptr);
 }
 
 // ---- the graph --------------------------------------------------------------------
@@ -156,7 +174,7 @@ void BM_PageRepaint (benchmark::State& state)
 BENCHMARK (BM_PageRepaint)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
 
 /** One second with the page open: every timer tick of that second and the
-    repaints they ask for (the graph's plot after each analyser frame), with a
+    repaints they ask for (what each analyser frame changed in the graph), with a
     second of audio fed to the analyser; the audio itself is not counted. */
 void BM_PageTimersPerSecond (benchmark::State& state)
 {
@@ -177,7 +195,7 @@ void BM_PageTimersPerSecond (benchmark::State& state)
     if (graph != nullptr)
         graph->tick(); // switches the feed on
 
-    double tickSeconds = 0.0, paintSeconds = 0.0;
+    double tickSeconds = 0.0, paintSeconds = 0.0, paintedPixels = 0.0;
     std::int64_t rounds = 0;
     for (auto _ : state)
     {
@@ -196,9 +214,12 @@ void BM_PageTimersPerSecond (benchmark::State& state)
                 space->tick();
             const double ticked = tw::bench::threadCpuSeconds();
             tickSeconds += ticked - start;
-            if (graph != nullptr)
+            if (graph != nullptr && ! graph->getTickRepaintArea().isEmpty())
             {
                 juce::Graphics g (image);
+                for (const auto& area : graph->getTickRepaintArea())
+                    paintedPixels += (double) area.getWidth() * area.getHeight();
+                g.reduceClipRegion (graph->getTickRepaintArea());
                 graph->paintEntireComponent (g, true);
                 paintSeconds += tw::bench::threadCpuSeconds() - ticked;
             }
@@ -209,6 +230,8 @@ void BM_PageTimersPerSecond (benchmark::State& state)
     {
         state.counters["timer_share_pct"] = 100.0 * tickSeconds / (double)rounds;
         state.counters["with_repaint_pct"] = 100.0 * (tickSeconds + paintSeconds) / (double)rounds;
+        if (graph != nullptr) // the share of the graph repainted per tick
+            state.counters["repainted_pct"] = 100.0 * paintedPixels / (30.0 * (double) rounds * graph->getWidth() * graph->getHeight());
     }
     processor.analyserEnabled = false;
 }

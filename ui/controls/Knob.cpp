@@ -100,6 +100,13 @@ void Knob::paint (juce::Graphics& g)
 {
     const float alpha = isEnabled() ? 1.0f : 0.5f;
     const auto colour = tw::ui::inkFor (*this, palette::ink).withMultipliedAlpha (alpha);
+    tw::ui::LayerKey key;
+    key.add (colour).add (getKnobSquare()).add (name).add (lowText).add (highText);
+    captionLayer.draw (g, getLocalBounds(), key, [this, colour] (juce::Graphics& layer) { paintCaptions (layer, colour); });
+}
+
+void Knob::paintCaptions (juce::Graphics& g, juce::Colour colour) const
+{
     const int w = getWidth();
     g.setColour (colour);
 

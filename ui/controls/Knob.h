@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/look/CachedLayer.h"
+
 #include <functional>
 
 /** The knob's rotary slider. A right press that `onRightClick` handles (a
@@ -49,9 +51,12 @@ public:
     KnobSlider slider;
 
 private:
+    void paintCaptions (juce::Graphics& g, juce::Colour colour) const;
+
     juce::String name, lowText, highText;
     juce::Label valueLabel;
     int squareX = 0, squareY = 0, squareW = 0, squareH = 0;
+    tw::ui::CachedLayer captionLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
 };

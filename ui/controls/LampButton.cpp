@@ -45,12 +45,21 @@ void LampButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     if (isEnabled())
     {
-        paintContent (g, highlighted, down);
+        paintCachedContent (g, highlighted, down);
         return;
     }
     g.beginTransparencyLayer (0.45f);
-    paintContent (g, highlighted, down);
+    paintCachedContent (g, highlighted, down);
     g.endTransparencyLayer();
+}
+
+void LampButton::paintCachedContent (juce::Graphics& g, bool highlighted, bool down)
+{
+    tw::ui::LayerKey key;
+    key.add (getToggleState()).add (highlighted).add (down).add (showLamp).add (rowLayout).add (getButtonText());
+    key.add (tw::ui::inkFor (*this, tw::ui::palette::ink));
+    contentLayer.draw (g, getLocalBounds(), key,
+                       [this, highlighted, down] (juce::Graphics& layer) { paintContent (layer, highlighted, down); });
 }
 
 void LampButton::paintContent (juce::Graphics& g, bool highlighted, bool down)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/look/CachedLayer.h"
+
 namespace tw::ui
 {
 /** The width a lamp caption needs: its widest line in bold 13 (11.5 when the
@@ -28,7 +30,10 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
+    void paintCachedContent (juce::Graphics& g, bool highlighted, bool down);
     void paintContent (juce::Graphics& g, bool highlighted, bool down);
+
+    tw::ui::CachedLayer contentLayer;
 
     const bool rowLayout;
 

@@ -1,6 +1,7 @@
 #include "ui/look/PanelLookAndFeel.h"
 
 #include "InterFontData.h"
+#include "ui/look/CachedLayer.h"
 #include "ui/look/PanelColour.h"
 #include "ui/look/Palette.h"
 
@@ -77,25 +78,44 @@ juce::Font PanelLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 
 void PanelLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
-    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    if (label.isBeingEdited())
+    {
+        g.fillAll (label.findColour (juce::Label::backgroundColourId));
+        if (label.isEnabled())
+            g.setColour (label.findColour (juce::Label::outlineColourId));
+        g.drawRect (label.getLocalBounds());
+        return;
+    }
 
-    if (! label.isBeingEdited())
-    {
-        const float alpha = label.isEnabled() ? 1.0f : 0.5f;
-        const juce::Font font (getLabelFont (label));
-        g.setColour (tw::ui::inkFor (label, label.findColour (juce::Label::textColourId)).withMultipliedAlpha (alpha));
-        g.setFont (font);
-        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
-        g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
-                          juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
-                          label.getMinimumHorizontalScale());
-        g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
-    }
-    else if (label.isEnabled())
-    {
-        g.setColour (label.findColour (juce::Label::outlineColourId));
-    }
-    g.drawRect (label.getLocalBounds());
+    // Value labels are redrawn with every frame around them but change text
+    // far less often: their drawing is a cached layer.
+    const float alpha = label.isEnabled() ? 1.0f : 0.5f;
+    const juce::Font font (getLabelFont (label));
+    const auto background = label.findColour (juce::Label::backgroundColourId);
+    const auto ink = tw::ui::inkFor (label, label.findColour (juce::Label::textColourId)).withMultipliedAlpha (alpha);
+    const auto outline = label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha);
+    const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    const auto text = label.getText();
+    const auto justification = label.getJustificationType();
+    const float minimumScale = label.getMinimumHorizontalScale();
+
+    tw::ui::LayerKey key;
+    key.add (text).add (font).add (background).add (ink).add (outline).add (textArea);
+    key.add (justification.getFlags()).add (minimumScale);
+    static const juce::Identifier textSlot ("tw.labelLayer");
+    tw::ui::cachedLayerOf (label, textSlot)
+        .draw (g, label.getLocalBounds(), key,
+               [&] (juce::Graphics& layer)
+               {
+                   layer.fillAll (background);
+                   layer.setColour (ink);
+                   layer.setFont (font);
+                   layer.drawFittedText (text, textArea, justification,
+                                         juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
+                                         minimumScale);
+                   layer.setColour (outline);
+                   layer.drawRect (label.getLocalBounds());
+               });
 }
 
 int PanelLookAndFeel::getTabButtonBestWidth (juce::TabBarButton& button, int)

@@ -3,6 +3,7 @@
 
 #include "ui/look/PanelLookAndFeel.h"
 
+#include "ui/look/CachedLayer.h"
 #include "ui/look/PanelColour.h"
 #include "ui/look/PanelDrawing.h"
 #include "ui/look/Palette.h"
@@ -170,27 +171,39 @@ void PanelLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
     const float r = 0.4f * (float) juce::jmin (width, height);
     const float alpha = slider.isEnabled() ? 1.0f : 0.45f;
     const auto accent = slider.findColour (juce::Slider::rotarySliderFillColourId);
-
-    g.setColour (tw::ui::inkFor (slider, palette::ink).withMultipliedAlpha (0.8f * alpha));
-    for (float angle : { startAngle, endAngle })
-        g.drawLine ({ pointAt (centre, angle, 1.06f * r), pointAt (centre, angle, 1.22f * r) }, juce::jmax (0.05f * r, 1.2f));
-
-    g.setColour (juce::Colours::black.withAlpha (0.16f * alpha));
-    g.fillEllipse (centre.x - 1.04f * r, centre.y - 0.96f * r, 2.08f * r, 2.12f * r);
-    g.setColour (juce::Colours::black.withAlpha (0.18f * alpha));
-    g.fillEllipse (centre.x - r, centre.y - r + 0.07f * r, 2.0f * r, 2.0f * r);
-
-    g.setColour (palette::knobRing.withMultipliedAlpha (alpha));
-    g.fillEllipse (centre.x - r, centre.y - r, 2.0f * r, 2.0f * r);
-
+    const auto ink = tw::ui::inkFor (slider, palette::ink);
     const float b = 0.84f * r;
-    g.setGradientFill (juce::ColourGradient (accent.brighter (0.22f).withMultipliedAlpha (alpha), centre.x - 0.6f * b,
-                                             centre.y - 0.7f * b, accent.darker (0.18f).withMultipliedAlpha (alpha),
-                                             centre.x + 0.6f * b, centre.y + 0.8f * b, false));
-    g.fillEllipse (centre.x - b, centre.y - b, 2.0f * b, 2.0f * b);
 
-    g.setColour (juce::Colours::white.withAlpha (0.18f * alpha));
-    g.drawEllipse (centre.x - b + 0.5f, centre.y - b + 0.5f, 2.0f * b - 1.0f, 2.0f * b - 1.0f, 1.0f);
+    // Only the pointer turns: the scale ticks, shadows, ring and body are one
+    // cached layer.
+    tw::ui::LayerKey key;
+    key.add (juce::Rectangle<int> (x, y, width, height)).add (alpha).add (accent).add (ink).add (startAngle).add (endAngle);
+    static const juce::Identifier dialSlot ("tw.dialLayer");
+    tw::ui::cachedLayerOf (slider, dialSlot)
+        .draw (g, slider.getLocalBounds(), key,
+               [&] (juce::Graphics& layer)
+               {
+                   layer.setColour (ink.withMultipliedAlpha (0.8f * alpha));
+                   for (float angle : { startAngle, endAngle })
+                       layer.drawLine ({ pointAt (centre, angle, 1.06f * r), pointAt (centre, angle, 1.22f * r) },
+                                       juce::jmax (0.05f * r, 1.2f));
+
+                   layer.setColour (juce::Colours::black.withAlpha (0.16f * alpha));
+                   layer.fillEllipse (centre.x - 1.04f * r, centre.y - 0.96f * r, 2.08f * r, 2.12f * r);
+                   layer.setColour (juce::Colours::black.withAlpha (0.18f * alpha));
+                   layer.fillEllipse (centre.x - r, centre.y - r + 0.07f * r, 2.0f * r, 2.0f * r);
+
+                   layer.setColour (palette::knobRing.withMultipliedAlpha (alpha));
+                   layer.fillEllipse (centre.x - r, centre.y - r, 2.0f * r, 2.0f * r);
+
+                   layer.setGradientFill (juce::ColourGradient (
+                       accent.brighter (0.22f).withMultipliedAlpha (alpha), centre.x - 0.6f * b, centre.y - 0.7f * b,
+                       accent.darker (0.18f).withMultipliedAlpha (alpha), centre.x + 0.6f * b, centre.y + 0.8f * b, false));
+                   layer.fillEllipse (centre.x - b, centre.y - b, 2.0f * b, 2.0f * b);
+
+                   layer.setColour (juce::Colours::white.withAlpha (0.18f * alpha));
+                   layer.drawEllipse (centre.x - b + 0.5f, centre.y - b + 0.5f, 2.0f * b - 1.0f, 2.0f * b - 1.0f, 1.0f);
+               });
 
     const float angle = startAngle + sliderPos * (endAngle - startAngle);
     juce::Path pointer;

@@ -225,8 +225,15 @@ int EqGraph::bandAt (juce::Point<float> position) const
 
 // ---- curves ----------------------------------------------------------------------
 
+void EqGraph::repaintFromTick (juce::Rectangle<int> area)
+{
+    tickRepaintArea.add (area);
+    repaint (area);
+}
+
 void EqGraph::tick()
 {
+    tickRepaintArea.clear();
     const auto settings = parameters.readEqSettings();
     if (refreshPending || settings.eqOn != lastSettings.eqOn || settings.bands != lastSettings.bands)
     {
@@ -241,7 +248,7 @@ void EqGraph::tick()
         refreshPending = false;
         ++curveRefreshes;
         rebuildPaths();
-        repaint();
+        repaintFromTick (getLocalBounds());
     }
     updateAnalyserSwitch();
     if (analyserOn)
@@ -260,10 +267,12 @@ void EqGraph::resized()
     const float h = (float)juce::jmax (juce::jmax (getHeight() - 20, 0) - 12, 0);
     plotArea = { 36.0f, 10.0f, w, h };
     rebuildPaths();
+    trace = traceOfLevels();
 }
 
 void EqGraph::rebuildPaths()
 {
+    ++pathVersion;
     sumPath.clear();
     fillPath.clear();
     for (auto& path : bandPaths)

@@ -5,10 +5,12 @@
 
 #include "core/ParameterTable.h"
 #include "fx/EqDynamics.h"
+#include "ui/look/CachedLayer.h"
 #include "ui/pages/fx/SpectrumAnalyser.h"
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TickwrenAudioProcessor;
@@ -90,6 +92,8 @@ public:
     const juce::Path& getSumPath() const noexcept { return sumPath; }
     /** The curve's recomputations so far (each a filter redesign). */
     int getCurveRefreshCount() const noexcept { return curveRefreshes; }
+    /** What the last tick asked to have repainted (empty when nothing changed). */
+    const juce::RectangleList<int>& getTickRepaintArea() const noexcept { return tickRepaintArea; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -115,8 +119,16 @@ private:
     float valueOf (const juce::String& id, float fallback = 0.0f) const;
     double sampleRateForDisplay() const;
 
+    void repaintFromTick (juce::Rectangle<int> area);
+    /** The analyser trace's y for every second pixel across the plot. */
+    std::vector<float> traceOfLevels() const;
+    void repaintChangedTrace (const std::vector<float>& before);
+
+    void paintBackground (juce::Graphics& g) const;
     void paintGrid (juce::Graphics& g) const;
+    void paintAnalyserScale (juce::Graphics& g) const;
     void paintAnalyser (juce::Graphics& g) const;
+    void paintForeground (juce::Graphics& g) const;
     void paintCurves (juce::Graphics& g) const;
     void paintHandles (juce::Graphics& g) const;
     void paintInfoBox (juce::Graphics& g) const;
@@ -133,6 +145,7 @@ private:
     EqSettings lastSettings;
     bool refreshPending = true;
     int curveRefreshes = 0;
+    int pathVersion = 0;
 
     juce::Path sumPath, fillPath;
     std::array<juce::Path, numBands> bandPaths;
@@ -143,7 +156,15 @@ private:
     bool analyserOn = false;
     SpectrumAnalyser analyser;
     std::vector<float> scratch;
+    std::vector<float> trace;
+    mutable std::vector<std::pair<int, int>> traceBins; // first and last FFT bin of each trace point
+    mutable double traceBinsRate = 0.0;
+    mutable float traceBinsWidth = -1.0f;
     juce::uint32 lastTickMs = 0;
+    juce::RectangleList<int> tickRepaintArea;
+
+    // The plot's still part over the analyser: curves, handles and texts.
+    tw::ui::CachedLayer curveLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqGraph)
 };

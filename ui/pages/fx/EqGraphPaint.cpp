@@ -12,13 +12,59 @@ juce::String frequencyLabel (int hz) { return hz >= 1000 ? juce::String (hz / 10
 
 void EqGraph::paint (juce::Graphics& g)
 {
-    g.setColour (palette::screen);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
-    g.setFont (juce::Font (12.0f));
+    // The analyser moves 30 times a second; the curves, handles and texts over
+    // it are drawn from a cached layer. The grid under it is cheaper drawn
+    // afresh than blended from an image.
+    tw::ui::LayerKey curveKey;
+    curveKey.addIdentity (&getLookAndFeel()).add (pathVersion).add (lastSettings.eqOn);
+    curveKey.add (selectedBand).add (hoveredBand).add (draggedBand);
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto handle = handlePosition (band);
+        curveKey.add (valueOf (bandParameterIds (band).on)).add (handle.x).add (handle.y);
+    }
+    if (const int infoBand = draggedBand >= 0 ? draggedBand : hoveredBand; infoBand >= 0)
+        curveKey.add (infoText (infoBand));
 
+    // Painted column by column: an analyser frame repaints thin bands across
+    // the plot, and a clip of many rectangles makes every shape drawn through
+    // it cost as much as the whole plot; within a column there are only a few.
+    constexpr int columnWidth = 128;
+    for (int x = 0; x < getWidth(); x += columnWidth)
+    {
+        const juce::Rectangle<int> column (x, 0, columnWidth, getHeight());
+        if (! g.clipRegionIntersects (column))
+            continue;
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (column);
+        paintBackground (g);
+        if (analyserOn)
+            paintAnalyser (g);
+        curveLayer.draw (g, getLocalBounds(), curveKey, [this] (juce::Graphics& layer) { paintForeground (layer); });
+    }
+}
+
+void EqGraph::paintBackground (juce::Graphics& g) const
+{
+    g.setColour (palette::screen);
+    // Only the corners of the screen are round; away from them a plain fill
+    // covers the same pixels and costs far less through a clip of many bands.
+    const auto bounds = getLocalBounds();
+    const int r = 5;
+    const auto clip = g.getClipBounds();
+    if (clip.getY() >= r && clip.getBottom() <= bounds.getHeight() - r)
+        g.fillRect (bounds);
+    else
+        g.fillRoundedRectangle (bounds.toFloat(), (float) r);
+    g.setFont (juce::Font (12.0f));
     paintGrid (g);
+    // The analyser's scale sits right of the plot, clear of its trace.
     if (analyserOn)
-        paintAnalyser (g);
+        paintAnalyserScale (g);
+}
+
+void EqGraph::paintForeground (juce::Graphics& g) const
+{
     paintCurves (g);
     paintHandles (g);
     paintInfoBox (g);
