@@ -9,6 +9,7 @@
 
 #include "AudioCost.h"
 #include "core/TickwrenAudioProcessor.h"
+#include "core/ProcessorTestTransport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,25 +48,12 @@ void switchEverythingOn (TickwrenAudioProcessor& p)
     setPlain (p, "midGain", 6.0f);
 }
 
-struct Playhead : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-};
-
 void runInstrument (benchmark::State& state, bool effectsOn)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const int blockSize = (int) state.range (0);
     TickwrenAudioProcessor processor;
-    Playhead head;
+    TestPlayHead head;
     processor.setPlayHead (&head);
     if (effectsOn)
         switchEverythingOn (processor);
@@ -81,7 +69,7 @@ void runInstrument (benchmark::State& state, bool effectsOn)
     {
         midi.clear();
         processor.processBlock (buffer, midi);
-        head.ppq += blockSize * 120.0 / (60.0 * rate);
+        head.advance (blockSize, rate);
         frames += blockSize;
     }
 

@@ -12,6 +12,7 @@
 #include "AudioCost.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "core/ProcessorTestTransport.h"
 #include "ui/look/PanelLookAndFeel.h"
 #include "ui/pages/fx/EqGraph.h"
 #include "ui/pages/fx/FxChainOverlay.h"
@@ -95,23 +96,9 @@ void reportAgainstFlat (benchmark::State& state, juce::Image& image, const std::
         state.counters["vs_flat"] = (seconds / (double)calls) / flatFillSeconds (image);
 }
 
-/** A host transport playing at 120 BPM, so the analyser sees the hats move. */
-struct PlayingHost : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-};
-
 void renderAudio (TickwrenAudioProcessor& processor, int frames)
 {
-    static PlayingHost host;
+    static TestPlayHead host;
     processor.setPlayHead (&host);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -119,7 +106,7 @@ void renderAudio (TickwrenAudioProcessor& processor, int frames)
     {
         buffer.clear();
         processor.processBlock (buffer, midi);
-        host.ppq += 512 * 120.0 / (60.0 * tw::bench::audioRate);
+        host.advance (512, tw::bench::audioRate);
     }
     processor.setPlayHead (nullptr);
 }

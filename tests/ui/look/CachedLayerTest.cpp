@@ -4,6 +4,7 @@
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "core/ProcessorTestTransport.h"
 #include "ui/controls/Knob.h"
 #include "ui/controls/LampButton.h"
 #include "ui/editor/TickwrenAudioProcessorEditor.h"
@@ -170,25 +171,13 @@ namespace
 {
 /** A host whose transport plays, so the processor's output (and with it the
     analyser) carries the hats. */
-struct PlayingHost : juce::AudioPlayHead
-{
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-};
 } // namespace
 
 TEST (CachedLayer, EqGraphRepaintingOnlyWhatATickAskedForMatchesAFullPaint)
 {
     auto look = PanelLookAndFeelInstall::getInstance();
     auto processor = tw::test::makeProcessor();
-    PlayingHost host;
+    TestPlayHead host;
     processor->setPlayHead (&host);
     juce::Component parent; // a graph feeds its analyser only while it has a parent
     parent.setBounds (0, 0, 700, 400);
@@ -220,7 +209,7 @@ TEST (CachedLayer, EqGraphRepaintingOnlyWhatATickAskedForMatchesAFullPaint)
         for (int tick = 0; tick < 24; ++tick)
         {
             tw::test::renderBlocks (*processor, 3);
-            host.ppq += 3 * 512 * 2.0 / 48000.0;
+            host.advance (3 * 512, 48000.0);
             if (tick == 12) // a band setting changes midway: the curves move too
                 graph.setParameterValue ("midGain", 9.0f);
             graph.tick();
