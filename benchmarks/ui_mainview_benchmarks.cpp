@@ -76,6 +76,28 @@ void FullRepaint (benchmark::State& state)
     state.counters["x_flat_fill"] = perFrame / reference;
 }
 
+/** The step grid's share: its area repainted (what every playhead move costs). */
+void GridRepaint (benchmark::State& state)
+{
+    Screen screen (1.0f);
+    auto& view = screen.editor->getMainView();
+    const auto area = view.patternView.getBounds();
+    const double reference = flatFillSeconds (1.0f, 50);
+    double spent = 0.0;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        const double start = threadCpuSeconds();
+        auto image = view.createComponentSnapshot (area, true, 1.0f);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+        spent += threadCpuSeconds() - start;
+        ++frames;
+    }
+    const double perFrame = spent / std::max (1, frames);
+    state.counters["ms_per_frame"] = perFrame * 1000.0;
+    state.counters["x_flat_fill"] = perFrame / reference;
+}
+
 /** One simulated second of the view's timers. Playing: the player moves eight
     sixteenths a second (120 BPM) and the pump's position follows it. Every
     repaint a timer asks for is painted as the host would: the view's area
@@ -152,6 +174,7 @@ void TimersForOneSecond (benchmark::State& state)
 } // namespace
 
 BENCHMARK (FullRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (GridRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (TimersForOneSecond)->Arg (1)->Arg (0)->ArgName ("playing")->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
