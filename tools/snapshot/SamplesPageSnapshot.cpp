@@ -16,7 +16,8 @@ struct PageHolder : juce::ReferenceCountedObject
 };
 
 const tw::snapshot::PageRegistration samplesPage{
-    "samples", [] (TickwrenAudioProcessorEditor& editor, TickwrenAudioProcessor& processor)
+    "samples",
+    [] (TickwrenAudioProcessorEditor& editor, TickwrenAudioProcessor& processor)
     {
         auto holder = juce::ReferenceCountedObjectPtr<PageHolder> (new PageHolder());
         holder->page = std::make_unique<SamplesOverlay> (processor);

@@ -15,9 +15,9 @@ protected:
     juce::Point<int> overSection (int id) const
     {
         for (const auto& row : page->rows)
-            if (row.header && page->sections[(size_t) row.section].id == id)
-                return page->getViewport().getBounds().getTopLeft()
-                       + juce::Point<int> (60, row.y - page->getViewport().getViewPositionY() + 10);
+            if (row.header && page->sections[(size_t)row.section].id == id)
+                return page->getViewport().getBounds().getTopLeft() +
+                       juce::Point<int> (60, row.y - page->getViewport().getViewPositionY() + 10);
         ADD_FAILURE() << "no header for section " << id;
         return {};
     }
@@ -90,13 +90,13 @@ TEST_F (SamplesDropTest, PreviewNamesAndSectionsComeFromTheFileItself)
     loadNumberedPool (2);
     openPage();
     const auto kit = folder.getChildFile ("snare kit.v2");
-    writeHitFile (kit.getChildFile ("open 1.wav"), 60.0f);          // the folder says snare: the name wins
-    writeHitFile (kit.getChildFile ("closed hat.wav"), 500.0f);     // the name decides despite the length
-    writeHitFile (kit.getChildFile ("long ring.wav"), 600.0f);      // no keyword: read, long -> open hats
-    writeHitFile (kit.getChildFile ("tick.wav"), 40.0f);            // no keyword: read, short -> closed hats
-    writeText ("snare kit.v2/clap 3.wav", "not audio at all");      // the name decides: never read
-    writeText ("snare kit.v2/junk.wav", "not audio at all");        // read, unreadable: no row
-    writeCraftedWav ("snare kit.v2/crafted.wav");                   // refused before anything is read: no row
+    writeHitFile (kit.getChildFile ("open 1.wav"), 60.0f);      // the folder says snare: the name wins
+    writeHitFile (kit.getChildFile ("closed hat.wav"), 500.0f); // the name decides despite the length
+    writeHitFile (kit.getChildFile ("long ring.wav"), 600.0f);  // no keyword: read, long -> open hats
+    writeHitFile (kit.getChildFile ("tick.wav"), 40.0f);        // no keyword: read, short -> closed hats
+    writeText ("snare kit.v2/clap 3.wav", "not audio at all");  // the name decides: never read
+    writeText ("snare kit.v2/junk.wav", "not audio at all");    // read, unreadable: no row
+    writeCraftedWav ("snare kit.v2/crafted.wav");               // refused before anything is read: no row
 
     const auto dropped = paths ({ kit });
     const auto p = belowRows();
@@ -109,7 +109,9 @@ TEST_F (SamplesDropTest, PreviewNamesAndSectionsComeFromTheFileItself)
         int guessed;
     };
     // the expanded list is in natural order of the file names
-    const Expected expected[] = { { "clap 3", 2 }, { "closed hat", 0 }, { "long ring", 1 }, { "open 1", 1 }, { "tick", 0 } };
+    const Expected expected[] = {
+        { "clap 3", 2 }, { "closed hat", 0 }, { "long ring", 1 }, { "open 1", 1 }, { "tick", 0 }
+    };
     ASSERT_EQ (page->incomingRows.size(), std::size (expected));
     for (size_t i = 0; i < std::size (expected); ++i)
     {
@@ -130,7 +132,7 @@ TEST_F (SamplesDropTest, PreviewNamesAndSectionsComeFromTheFileItself)
     for (const auto& row : page->rows)
         if (row.incoming >= 0)
         {
-            EXPECT_EQ (page->sections[(size_t) row.section].id, 2);
+            EXPECT_EQ (page->sections[(size_t)row.section].id, 2);
             ++listed;
         }
     EXPECT_EQ (listed, 5);
@@ -141,6 +143,20 @@ TEST_F (SamplesDropTest, PreviewNamesAndSectionsComeFromTheFileItself)
     EXPECT_TRUE (page->draggedFiles.isEmpty());
     for (const auto& row : page->rows)
         EXPECT_LT (row.incoming, 0);
+}
+
+TEST_F (SamplesDropTest, FilesPastTheReadingBudgetKeepTheGuessFromTheirNames)
+{
+    loadNumberedPool (2);
+    openPage();
+    const auto junk = writeText ("c/junk.wav", "not audio");                     // read, it would get no row
+    const auto ring = writeHitFile (folder.getChildFile ("c/ring.wav"), 600.0f); // read, it would be an open hat
+    page->previewBudgetMs = 0.0;
+    const auto p = belowRows();
+    page->fileDragMove (paths ({ junk, ring }), p.x, p.y);
+    ASSERT_EQ (page->incomingRows.size(), 2u);
+    EXPECT_EQ (page->incomingRows[0].name, "junk");
+    EXPECT_EQ (page->incomingRows[1].guessed, 0); // a name without keywords at length 0: closed hats
 }
 
 TEST_F (SamplesDropTest, RowsPastAFullPoolWontFit)

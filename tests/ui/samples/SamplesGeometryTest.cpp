@@ -20,18 +20,28 @@ struct CellCase
 // Worked out by hand: 12 px margins; from the left 22, 10, 28, 4, 10, 10; from
 // the right 22, 10, 52, 10, 124, 10, 110, 10, 130, 10, 56, 10, 84, 10.
 const CellCase cellCases[] = {
-    { 1200, SamplesOverlay::lampCell, 12, 22 },    { 1200, SamplesOverlay::numberCell, 44, 28 },
-    { 1200, SamplesOverlay::flashCell, 76, 10 },   { 1200, SamplesOverlay::nameCell, 96, 444 },
-    { 1200, SamplesOverlay::waveCell, 550, 84 },   { 1200, SamplesOverlay::decayCell, 644, 56 },
-    { 1200, SamplesOverlay::weightCell, 710, 130 }, { 1200, SamplesOverlay::levelCell, 850, 110 },
-    { 1200, SamplesOverlay::tuneCell, 970, 124 },  { 1200, SamplesOverlay::noteCell, 1104, 52 },
+    { 1200, SamplesOverlay::lampCell, 12, 22 },
+    { 1200, SamplesOverlay::numberCell, 44, 28 },
+    { 1200, SamplesOverlay::flashCell, 76, 10 },
+    { 1200, SamplesOverlay::nameCell, 96, 444 },
+    { 1200, SamplesOverlay::waveCell, 550, 84 },
+    { 1200, SamplesOverlay::decayCell, 644, 56 },
+    { 1200, SamplesOverlay::weightCell, 710, 130 },
+    { 1200, SamplesOverlay::levelCell, 850, 110 },
+    { 1200, SamplesOverlay::tuneCell, 970, 124 },
+    { 1200, SamplesOverlay::noteCell, 1104, 52 },
     { 1200, SamplesOverlay::removeCell, 1166, 22 },
     // narrow: the name goes first, then the right block from its left end
-    { 300, SamplesOverlay::lampCell, 12, 22 },     { 300, SamplesOverlay::flashCell, 76, 10 },
-    { 300, SamplesOverlay::removeCell, 266, 22 },  { 300, SamplesOverlay::noteCell, 204, 52 },
-    { 300, SamplesOverlay::tuneCell, 96, 98 },     { 300, SamplesOverlay::nameCell, 96, 0 },
-    { 300, SamplesOverlay::waveCell, 96, 0 },      { 300, SamplesOverlay::decayCell, 96, 0 },
-    { 300, SamplesOverlay::weightCell, 96, 0 },    { 300, SamplesOverlay::levelCell, 96, 0 },
+    { 300, SamplesOverlay::lampCell, 12, 22 },
+    { 300, SamplesOverlay::flashCell, 76, 10 },
+    { 300, SamplesOverlay::removeCell, 266, 22 },
+    { 300, SamplesOverlay::noteCell, 204, 52 },
+    { 300, SamplesOverlay::tuneCell, 96, 98 },
+    { 300, SamplesOverlay::nameCell, 96, 0 },
+    { 300, SamplesOverlay::waveCell, 96, 0 },
+    { 300, SamplesOverlay::decayCell, 96, 0 },
+    { 300, SamplesOverlay::weightCell, 96, 0 },
+    { 300, SamplesOverlay::levelCell, 96, 0 },
 };
 
 TEST (SamplesRowLayout, CellsOfWideAndNarrowRows)
@@ -39,8 +49,8 @@ TEST (SamplesRowLayout, CellsOfWideAndNarrowRows)
     for (const auto& c : cellCases)
     {
         const auto cells = SamplesOverlay::rowLayout ({ 0, 40, c.rowWidth, 24 });
-        const auto& cell = cells[(size_t) c.cell];
-        SCOPED_TRACE ("row " + std::to_string (c.rowWidth) + " cell " + std::to_string ((int) c.cell));
+        const auto& cell = cells[(size_t)c.cell];
+        SCOPED_TRACE ("row " + std::to_string (c.rowWidth) + " cell " + std::to_string ((int)c.cell));
         EXPECT_EQ (cell.getWidth(), c.width);
         if (c.width > 0)
         {
@@ -61,8 +71,8 @@ TEST (SamplesRowLayout, RowsOfTwentyFourOrLessHaveNoCells)
 TEST (SamplesValueTexts, DecibelTexts)
 {
     const std::pair<float, const char*> cases[] = {
-        { 3.04f, "+3.0 dB" },  { -12.36f, "-12.4 dB" }, { 0.04f, " 0.0 dB" }, { -0.04f, " 0.0 dB" },
-        { 0.0f, " 0.0 dB" },   { -0.0f, " 0.0 dB" },    { 0.06f, "+0.1 dB" }, { -0.06f, "-0.1 dB" },
+        { 3.04f, "+3.0 dB" },  { -12.36f, "-12.4 dB" }, { 0.04f, " 0.0 dB" },  { -0.04f, " 0.0 dB" },
+        { 0.0f, " 0.0 dB" },   { -0.0f, " 0.0 dB" },    { 0.06f, "+0.1 dB" },  { -0.06f, "-0.1 dB" },
         { 12.0f, "+12.0 dB" }, { -24.0f, "-24.0 dB" },  { -5.96f, "-6.0 dB" },
     };
     for (const auto& [db, text] : cases)
@@ -72,9 +82,9 @@ TEST (SamplesValueTexts, DecibelTexts)
 TEST (SamplesValueTexts, NoteTexts)
 {
     const std::pair<float, const char*> cases[] = {
-        { 60.3f, "C3 +30" }, { 59.8f, "C3 -20" },  { 60.04f, "C3" },      { 69.0f, "A3" },
-        { 0.0f, "C-2" },     { 61.5f, "D3 -50" },  { 127.6f, " -40" },    { 127.0f, "G8" },
-        { -1.0f, "no pitch" }, { -0.01f, "no pitch" }, { 72.96f, "C#4" }, { 72.94f, "C#4 -6" }, { 64.07f, "E3 +7" },
+        { 60.3f, "C3 +30" }, { 59.8f, "C3 -20" },  { 60.04f, "C3" },    { 69.0f, "A3" },       { 0.0f, "C-2" },
+        { 61.5f, "D3 -50" }, { 127.6f, " -40" },   { 127.0f, "G8" },    { -1.0f, "no pitch" }, { -0.01f, "no pitch" },
+        { 72.96f, "C#4" },   { 72.94f, "C#4 -6" }, { 64.07f, "E3 +7" },
     };
     for (const auto& [note, text] : cases)
         EXPECT_EQ (SamplesOverlay::noteText (note), juce::String (text)) << note;

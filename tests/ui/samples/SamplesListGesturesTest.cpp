@@ -23,7 +23,12 @@ struct VerticalDragScope
 TEST_F (SamplesPageTest, InUseLampTogglesOneSampleAndRevivesWeightZero)
 {
     loadNumberedPool (3);
-    setSettings (1, [] (SampleSettings& s) { s.weight = 0.0f; s.mute = true; });
+    setSettings (1,
+                 [] (SampleSettings& s)
+                 {
+                     s.weight = 0.0f;
+                     s.mute = true;
+                 });
     setSettings (2, [] (SampleSettings& s) { s.weight = 0.3f; });
     openPage();
     MouseDriver mouse (page->getList());
@@ -64,13 +69,14 @@ TEST_F (SamplesPageTest, WeightDragSetsAbsoluteWeightsInHundredths)
     MouseDriver mouse (page->getList());
     const auto centre = cellCentre (0, SamplesOverlay::weightCell);
     const auto cell = SamplesOverlay::rowLayout ({ 0, 0, page->getList().getWidth(), 24 })[SamplesOverlay::weightCell];
-    const float left = (float) cell.getX();
-    const float barWidth = (float) (cell.getWidth() - 38); // 92
+    const float left = (float)cell.getX();
+    const float barWidth = (float)(cell.getWidth() - 38); // 92
 
     mouse.press ({ left, centre.y });
     EXPECT_FLOAT_EQ (settings (0).weight, 0.0f);
-    const std::pair<float, float> drags[] = { { 46.0f, 0.5f }, { 23.0f, 0.25f }, { 92.0f, 1.0f }, { 300.0f, 1.0f },
-                                              { -50.0f, 0.0f }, { 10.0f, 0.11f } }; // 10/92 = 0.1087 -> 0.11
+    const std::pair<float, float> drags[] = {
+        { 46.0f, 0.5f }, { 23.0f, 0.25f }, { 92.0f, 1.0f }, { 300.0f, 1.0f }, { -50.0f, 0.0f }, { 10.0f, 0.11f }
+    }; // 10/92 = 0.1087 -> 0.11
     for (const auto& [dx, weight] : drags)
     {
         mouse.drag ({ left + dx, centre.y + 30.0f }); // sideways only, whatever the height
@@ -96,7 +102,7 @@ TEST_F (SamplesPageTest, TuneDragsMoveSemitonesAndCentsAndClamp)
     MouseDriver mouse (page->getList());
     const auto cell = SamplesOverlay::rowLayout ({ 0, 0, page->getList().getWidth(), 24 })[SamplesOverlay::tuneCell];
     const float y = cellCentre (0, SamplesOverlay::tuneCell).y;
-    const float semis = (float) cell.getX() + 20.0f, cents = (float) cell.getRight() - 20.0f;
+    const float semis = (float)cell.getX() + 20.0f, cents = (float)cell.getRight() - 20.0f;
 
     struct Case
     {
@@ -108,11 +114,11 @@ TEST_F (SamplesPageTest, TuneDragsMoveSemitonesAndCentsAndClamp)
     // 240 px move 48 semitones or 200 cents, with shift 1200 px
     const Case cases[] = {
         { semis, 60.0f, juce::ModifierKeys::leftButtonModifier, 12, 0 },
-        { semis, -30.0f, juce::ModifierKeys::leftButtonModifier, 6, 0 },   // from 12: -6
-        { semis, 400.0f, juce::ModifierKeys::leftButtonModifier, 24, 0 },  // clamped
+        { semis, -30.0f, juce::ModifierKeys::leftButtonModifier, 6, 0 },  // from 12: -6
+        { semis, 400.0f, juce::ModifierKeys::leftButtonModifier, 24, 0 }, // clamped
         { cents, 60.0f, juce::ModifierKeys::leftButtonModifier, 24, 50 },
         { cents, -600.0f, juce::ModifierKeys::leftButtonModifier, 24, -100 },
-        { cents, 60.0f, shift, 24, -90 },                                  // 60/1200*200 = 10
+        { cents, 60.0f, shift, 24, -90 }, // 60/1200*200 = 10
     };
     for (const auto& c : cases)
     {
@@ -154,8 +160,8 @@ TEST_F (SamplesPageTest, RowDragsMoveSamplesBetweenSectionsWithTheRoleRules)
     const auto headerY = [this] (int id)
     {
         for (const auto& row : page->rows)
-            if (row.header && page->sections[(size_t) row.section].id == id)
-                return (float) row.y + 15.0f;
+            if (row.header && page->sections[(size_t)row.section].id == id)
+                return (float)row.y + 15.0f;
         return -1.0f;
     };
     const auto dragRow = [&] (int sample, int toSection)
@@ -181,7 +187,7 @@ TEST_F (SamplesPageTest, RowDragsMoveSamplesBetweenSectionsWithTheRoleRules)
 
     // a drag released where no section lies moves nothing
     const auto from = cellCentre (0, SamplesOverlay::nameCell);
-    mouse.dragFromTo (from, { from.x, (float) page->getList().getHeight() + 100.0f });
+    mouse.dragFromTo (from, { from.x, (float)page->getList().getHeight() + 100.0f });
     EXPECT_EQ (settings (0).section, 0);
 }
 
@@ -205,7 +211,7 @@ TEST_F (SamplesPageTest, ARowDragOfASelectionMovesItWholeAndAShortOneIsAClick)
     float snaresHeader = 0.0f;
     for (const auto& row : page->rows)
         if (row.header && row.section == 2)
-            snaresHeader = (float) row.y + 10.0f;
+            snaresHeader = (float)row.y + 10.0f;
     const auto q = cellCentre (2, SamplesOverlay::nameCell);
     mouse.press (q);
     mouse.drag ({ q.x, q.y + 20.0f });
@@ -293,21 +299,25 @@ TEST_F (SamplesPageTest, TooltipsNameTheCellUnderTheMouse)
     };
     const Case cases[] = {
         { SamplesOverlay::waveCell, "click to hear it as set" },
-        { SamplesOverlay::decayCell, "decay: lit, the decay knobs shorten it; off, it plays to its end (with shift: its "
-                                     "whole section, or the selected when several are)" },
+        { SamplesOverlay::decayCell,
+          "decay: lit, the decay knobs shorten it; off, it plays to its end (with shift: its "
+          "whole section, or the selected when several are)" },
         { SamplesOverlay::lampCell, "in use (picked for the pattern) or left out" },
-        { SamplesOverlay::weightCell, "how often it is picked: drag (with shift: its whole section, or the selected when "
-                                      "several are)" },
+        { SamplesOverlay::weightCell,
+          "how often it is picked: drag (with shift: its whole section, or the selected when "
+          "several are)" },
         { SamplesOverlay::removeCell, "remove it from the pool and the project" },
-        { SamplesOverlay::nameCell, "click to edit it below; shift-click to select the range from there, cmd-click to add "
-                                    "or take one" },
-        { SamplesOverlay::numberCell, "click to edit it below; shift-click to select the range from there, cmd-click to "
-                                      "add or take one" },
+        { SamplesOverlay::nameCell,
+          "click to edit it below; shift-click to select the range from there, cmd-click to add "
+          "or take one" },
+        { SamplesOverlay::numberCell,
+          "click to edit it below; shift-click to select the range from there, cmd-click to "
+          "add or take one" },
         { SamplesOverlay::flashCell, "" },
     };
     for (const auto& c : cases)
     {
-                EXPECT_EQ (tooltipAt (cellCentre (1, c.cell)), juce::String (c.text)) << (int) c.cell;
+        EXPECT_EQ (tooltipAt (cellCentre (1, c.cell)), juce::String (c.text)) << (int)c.cell;
     }
 
     const auto& analysis = processor->getSampleAnalysis()[1];
@@ -320,7 +330,8 @@ TEST_F (SamplesPageTest, TooltipsNameTheCellUnderTheMouse)
 
     page->selectSample (0, false);
     page->selectSample (1, true);
-        EXPECT_EQ (tooltipAt (cellCentre (1, SamplesOverlay::removeCell)), "remove the selected samples from the pool and the project");
+    EXPECT_EQ (tooltipAt (cellCentre (1, SamplesOverlay::removeCell)),
+               "remove the selected samples from the pool and the project");
     EXPECT_EQ (tooltipAt ({ 40.0f, 10.0f }), juce::String()); // a header
 }
 

@@ -23,11 +23,11 @@ inline juce::File writeHitFile (const juce::File& file, float lengthMs, double r
 {
     file.getParentDirectory().createDirectory();
     file.deleteFile();
-    const int frames = juce::jmax (64, (int) (rate * (lengthMs + 40.0f) / 1000.0));
+    const int frames = juce::jmax (64, (int)(rate * (lengthMs + 40.0f) / 1000.0));
     juce::AudioBuffer<float> buffer (1, frames);
     const double decay = std::log (0.01) / (rate * juce::jmax (1.0f, lengthMs) / 1000.0);
     for (int i = 0; i < frames; ++i)
-        buffer.setSample (0, i, (float) (0.8 * std::exp (decay * i) * std::sin (i * 0.37) * (i < 8 ? i / 8.0 : 1.0)));
+        buffer.setSample (0, i, (float)(0.8 * std::exp (decay * i) * std::sin (i * 0.37) * (i < 8 ? i / 8.0 : 1.0)));
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
@@ -49,7 +49,10 @@ struct PoolEntry
 class SamplesPageTest : public ::testing::Test
 {
 protected:
-    SamplesPageTest() : processor (makeProcessor()), folder (uniqueTempFolder ("samples-page")) { folder.createDirectory(); }
+    SamplesPageTest() : processor (makeProcessor()), folder (uniqueTempFolder ("samples-page"))
+    {
+        folder.createDirectory();
+    }
 
     ~SamplesPageTest() override
     {
@@ -66,14 +69,14 @@ protected:
                            .getFullPathName());
         const auto messages = processor->addSampleFiles (paths, false, -1, true);
         ASSERT_TRUE (messages.isEmpty()) << messages.joinIntoString ("; ");
-        ASSERT_EQ (processor->getPool()->size(), (int) entries.size());
+        ASSERT_EQ (processor->getPool()->size(), (int)entries.size());
 
         std::vector<std::pair<int, SampleSettings>> changes;
         for (size_t i = 0; i < entries.size(); ++i)
         {
             auto s = processor->getSampleSettings()[i];
             s.section = entries[i].section;
-            changes.emplace_back ((int) i, s);
+            changes.emplace_back ((int)i, s);
         }
         processor->storeSampleSettings (changes);
     }
@@ -96,12 +99,12 @@ protected:
     /** Writes one field of one sample's settings directly (the test's own set-up). */
     void setSettings (int index, const std::function<void (SampleSettings&)>& change)
     {
-        auto s = processor->getSampleSettings()[(size_t) index];
+        auto s = processor->getSampleSettings()[(size_t)index];
         change (s);
         processor->storeSampleSettings ({ { index, s } });
     }
 
-    const SampleSettings& settings (int index) const { return processor->getSampleSettings()[(size_t) index]; }
+    const SampleSettings& settings (int index) const { return processor->getSampleSettings()[(size_t)index]; }
 
     /** The pool indices of the list's sample rows, in row order. */
     std::vector<int> sampleRows() const { return page->visibleOrder(); }
@@ -111,7 +114,7 @@ protected:
     {
         for (const auto& row : page->rows)
             if (!row.header && row.incoming < 0 && row.sample == index)
-                return SamplesOverlay::rowLayout ({ 0, row.y, page->getList().getWidth(), row.height })[(size_t) cell]
+                return SamplesOverlay::rowLayout ({ 0, row.y, page->getList().getWidth(), row.height })[(size_t)cell]
                     .getCentre()
                     .toFloat();
         ADD_FAILURE() << "no row for sample " << index;

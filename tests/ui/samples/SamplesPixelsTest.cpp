@@ -23,7 +23,7 @@ protected:
     }
 
     // list rows: closed header 0..30, samples at 30, 54, 78, open header 102, snares header 132
-    static float rowCentre (int sample) { return 104.0f + 30.0f + 24.0f * (float) sample + 12.0f; }
+    static float rowCentre (int sample) { return 104.0f + 30.0f + 24.0f * (float)sample + 12.0f; }
 };
 
 TEST_F (SamplesPixelsTest, FrameStripsAndLines)
@@ -36,7 +36,7 @@ TEST_F (SamplesPixelsTest, FrameStripsAndLines)
     EXPECT_TRUE (colourNear (pixelAt (image, 600.0f, 43.0f), juce::Colour (0xff929296))); // its bottom line
     EXPECT_TRUE (colourNear (pixelAt (image, 20.0f, 70.0f), juce::Colour (0xffb0b0b4)));  // settings strip
     EXPECT_TRUE (colourNear (pixelAt (image, 600.0f, 77.0f), juce::Colour (0xff929296)));
-    EXPECT_TRUE (colourNear (pixelAt (image, 400.0f, 400.0f), juce::Colour (0xffc6c6c8))); // panel under the list
+    EXPECT_TRUE (colourNear (pixelAt (image, 400.0f, 400.0f), juce::Colour (0xffc6c6c8)));  // panel under the list
     EXPECT_TRUE (colourNear (pixelAt (image, 1000.0f, 500.0f), juce::Colour (0xffb0b0b4))); // selection bar
     EXPECT_TRUE (colourNear (pixelAt (image, 600.0f, 483.0f), juce::Colour (0xff929296)));  // the line above it
 }
@@ -74,7 +74,8 @@ TEST_F (SamplesPixelsTest, FlashDotAndOverviewTicks)
     const float stripX = 1322.0f + 12.0f;
     EXPECT_TRUE (colourNear (pixelAt (image, stripX, 104.0f + 5.0f), juce::Colours::white));
     EXPECT_TRUE (colourNear (pixelAt (image, stripX, 104.0f + 11.0f), juce::Colour (0xfffff0b0)));
-    const auto mutedTick = processor->getSampleAnalysis()[2].cantReach ? juce::Colour (0xffe07a3a) : juce::Colour (0xff8a8a8e);
+    const auto mutedTick =
+        processor->getSampleAnalysis()[2].cantReach ? juce::Colour (0xffe07a3a) : juce::Colour (0xff8a8a8e);
     EXPECT_TRUE (colourNear (pixelAt (image, stripX, 104.0f + 17.0f), mutedTick));
     EXPECT_TRUE (colourNear (pixelAt (image, stripX, 104.0f + 30.0f), juce::Colour (0xffb0b0b4)));
 }
@@ -95,7 +96,9 @@ TEST_F (SamplesPixelsTest, IncomingRowsAreTintedAndMarkedWhenTheyWontFit)
     // they follow the closed hats' samples: list y 102 and 126
     const auto fits = pixelAt (image, 614.0f, 104.0f + 102.0f + 12.0f);
     const auto wontFit = pixelAt (image, 614.0f, 104.0f + 126.0f + 12.0f);
-    EXPECT_TRUE (colourNear (fits, juce::Colour (0xffbdbdc0).overlaidWith (juce::Colour (0xffd6a33e).withAlpha ((juce::uint8) 0x38))));
-    EXPECT_TRUE (colourNear (wontFit, juce::Colour (0xffbdbdc0).overlaidWith (juce::Colour (0xff7a2a0a).withAlpha ((juce::uint8) 0x1f))));
+    EXPECT_TRUE (colourNear (
+        fits, juce::Colour (0xffbdbdc0).overlaidWith (juce::Colour (0xffd6a33e).withAlpha ((juce::uint8)0x38))));
+    EXPECT_TRUE (colourNear (
+        wontFit, juce::Colour (0xffbdbdc0).overlaidWith (juce::Colour (0xff7a2a0a).withAlpha ((juce::uint8)0x1f))));
 }
 } // namespace

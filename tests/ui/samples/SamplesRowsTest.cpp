@@ -28,7 +28,7 @@ TEST_F (SamplesPageTest, RowsFollowSectionsWithHeadersOfThirtyAndRowsOfTwentyFou
 
     // closed hats hold 0, 2 and the unassigned 3; open hats 1; snares none
     const RowShape expected[] = {
-        { true, 0, -1, 0, 30 },   { false, 0, 0, 30, 24 }, { false, 0, 2, 54, 24 }, { false, 0, 3, 78, 24 },
+        { true, 0, -1, 0, 30 },   { false, 0, 0, 30, 24 },  { false, 0, 2, 54, 24 },  { false, 0, 3, 78, 24 },
         { true, 1, -1, 102, 30 }, { false, 1, 1, 132, 24 }, { true, 2, -1, 156, 30 },
     };
     ASSERT_EQ (page->rows.size(), std::size (expected));
@@ -37,7 +37,7 @@ TEST_F (SamplesPageTest, RowsFollowSectionsWithHeadersOfThirtyAndRowsOfTwentyFou
         const auto& row = page->rows[i];
         SCOPED_TRACE (i);
         EXPECT_EQ (row.header, expected[i].header);
-        EXPECT_EQ (page->sections[(size_t) row.section].id, expected[i].section);
+        EXPECT_EQ (page->sections[(size_t)row.section].id, expected[i].section);
         EXPECT_EQ (row.sample, expected[i].sample);
         EXPECT_EQ (row.y, expected[i].y);
         EXPECT_EQ (row.height, expected[i].height);
@@ -65,7 +65,7 @@ TEST_F (SamplesPageTest, FilterTabsHideSectionsWithoutShownSamplesButKeepEmptyOn
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.tab);
-        page->getControls().filterTabs[(size_t) c.tab].triggerClick();
+        page->getControls().filterTabs[(size_t)c.tab].triggerClick();
         tw::test::pump (20);
         EXPECT_EQ (page->filterMode, c.tab);
         EXPECT_EQ (sampleRows(), c.samples);
@@ -108,7 +108,7 @@ TEST_F (SamplesPageTest, ColumnHeadsSortWithinSectionsStably)
 
     MouseDriver mouse (*page);
     const auto heads = SamplesOverlay::rowLayout (page->getColumnHeadArea().withWidth (page->listWidth()));
-    const auto clickHead = [&] (SamplesOverlay::Cell cell) { mouse.click (heads[(size_t) cell].getCentre().toFloat()); };
+    const auto clickHead = [&] (SamplesOverlay::Cell cell) { mouse.click (heads[(size_t)cell].getCentre().toFloat()); };
 
     struct Step
     {
@@ -159,11 +159,11 @@ TEST_F (SamplesPageTest, ClicksSelectPlainCommandAndShift)
     };
     const Step steps[] = {
         { 1, juce::ModifierKeys::leftButtonModifier, 1, {}, false },
-        { 3, command, 3, { 1, 3 }, true },    // command-click adds the selected one first
+        { 3, command, 3, { 1, 3 }, true }, // command-click adds the selected one first
         { 4, command, 4, { 1, 3, 4 }, true },
-        { 3, command, 3, { 1, 4 }, true },    // taken out again, but the editor shows it
-        { 5, shift, 5, { 3, 4, 5 }, true },   // the range runs from the last click's anchor
-        { 2, shift, 2, { 2, 3 }, true },      // same anchor, other direction
+        { 3, command, 3, { 1, 4 }, true },  // taken out again, but the editor shows it
+        { 5, shift, 5, { 3, 4, 5 }, true }, // the range runs from the last click's anchor
+        { 2, shift, 2, { 2, 3 }, true },    // same anchor, other direction
         { 0, juce::ModifierKeys::leftButtonModifier, 0, {}, false },
     };
     for (const auto& step : steps)
@@ -239,7 +239,12 @@ TEST_F (SamplesPageTest, EditTargetsAreTheSelectionOrTheWholeSection)
 TEST_F (SamplesPageTest, SelectionActionsEditTheWholeMultiSelection)
 {
     loadNumberedPool (4);
-    setSettings (1, [] (SampleSettings& s) { s.weight = 0.0f; s.mute = true; });
+    setSettings (1,
+                 [] (SampleSettings& s)
+                 {
+                     s.weight = 0.0f;
+                     s.mute = true;
+                 });
     setSettings (2, [] (SampleSettings& s) { s.weight = 0.4f; });
     openPage();
     page->selectSample (1, false);
@@ -286,7 +291,7 @@ TEST_F (SamplesPageTest, AnEditThatChangesNothingLeavesNoUndoStep)
     page->editSamples ({ 0 }, [] (SampleSettings& s) { s.weight = 0.5f; });
     tw::test::pump (600);
     page->editSamples ({ 0 }, [] (SampleSettings& s) { s.weight = 0.5f; }); // the same again
-    page->applySettings ({ { 1, settings (1) } });                         // a record as it stands
+    page->applySettings ({ { 1, settings (1) } });                          // a record as it stands
     tw::test::pump (600);
 
     // one undo takes back the real edit: the two that changed nothing made no step of their own

@@ -61,7 +61,7 @@ TEST_F (SamplesPageTest, ARestoredHostStateReachesThePageWithinOneTick)
     openPage();
     ASSERT_EQ (page->visibleOrder().size(), 3u);
 
-    processor->setStateInformation (state.getData(), (int) state.getSize());
+    processor->setStateInformation (state.getData(), (int)state.getSize());
     ASSERT_EQ (processor->getPool()->size(), 5);
     EXPECT_NE (page->poolGenerationSeen, processor->getPoolStamp());
     page->tick();
@@ -79,7 +79,8 @@ TEST_F (SamplesPageTest, ChildrenDrawNothingForAPoolOfAnotherSizeUntilThePostedR
     EXPECT_TRUE (page->rebuildPending);
     const auto image = tw::test::snapshot (page->getList());
     const auto row = page->rows[1]; // a sample row of the old pool
-    EXPECT_TRUE (tw::test::colourNear (tw::test::pixelAt (image, 40.0f, (float) row.y + 12.0f), juce::Colour (0xffbdbdc0)));
+    EXPECT_TRUE (
+        tw::test::colourNear (tw::test::pixelAt (image, 40.0f, (float)row.y + 12.0f), juce::Colour (0xffbdbdc0)));
 
     tw::test::pump (10); // the posted rebuild
     EXPECT_FALSE (page->rebuildPending);

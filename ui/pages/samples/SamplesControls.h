@@ -42,7 +42,7 @@ struct SamplesOverlay::Controls
 
     std::array<juce::Component*, 8> selectionActions() noexcept
     {
-        return { &useOnButton, &useOffButton,   &autoLevelButton,      &tameOnButton,
+        return { &useOnButton,   &useOffButton,   &autoLevelButton,      &tameOnButton,
                  &decayOnButton, &decayOffButton, &clearSelectionButton, &selectionWeightWell };
     }
 };

@@ -34,7 +34,7 @@ int SamplesOverlay::sectionAtY (int listY) const
 {
     for (const auto& row : rows)
         if (listY >= row.y && listY < row.y + row.height)
-            return row.section >= 0 && row.section < (int) sections.size() ? sections[(size_t) row.section].id : -1;
+            return row.section >= 0 && row.section < (int)sections.size() ? sections[(size_t)row.section].id : -1;
     return -1;
 }
 
@@ -84,8 +84,8 @@ bool SamplesOverlay::previewRowFor (const juce::File& file, double deadlineMs, I
     row.section = 0;
 
     const bool nameDecides = row.guessed == tw::core::guessSection (row.name, 1000.0f);
-    if (nameDecides || (int) incomingRows.size() >= maxReadRows || file.isDirectory()
-        || juce::Time::getMillisecondCounterHiRes() >= deadlineMs)
+    if (nameDecides || (int)incomingRows.size() >= maxReadRows || file.isDirectory() ||
+        juce::Time::getMillisecondCounterHiRes() >= deadlineMs)
         return true;
 
     // Read through the engine's guarded reader: a crafted header must not make
@@ -139,9 +139,9 @@ void SamplesOverlay::chooseSamplesToAdd()
                                                        processor->getFormatManager().getWildcardForAllFormats());
     // Files and folders together where the platform's chooser offers both; the
     // Linux chooser then offers files only (folders can still be dropped).
-    const int chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::canSelectDirectories
-                      | juce::FileBrowserComponent::canSelectMultipleItems;
+    const int chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
+                             juce::FileBrowserComponent::canSelectDirectories |
+                             juce::FileBrowserComponent::canSelectMultipleItems;
     juce::WeakReference<SamplesOverlay> weak (this);
     fileChooser->launchAsync (chooserFlags,
                               [weak] (const juce::FileChooser& chooser)

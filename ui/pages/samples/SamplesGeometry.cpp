@@ -10,15 +10,10 @@
 SamplesOverlay::RowCells SamplesOverlay::rowLayout (juce::Rectangle<int> row)
 {
     RowCells cells;
-    auto inner = juce::Rectangle<int> (row.getX() + 12, row.getY(), juce::jmax (0, row.getWidth() - 24), row.getHeight());
-    const auto left = [&inner] (int width)
-    {
-        return inner.removeFromLeft (juce::jmin (width, inner.getWidth()));
-    };
-    const auto right = [&inner] (int width)
-    {
-        return inner.removeFromRight (juce::jmin (width, inner.getWidth()));
-    };
+    auto inner =
+        juce::Rectangle<int> (row.getX() + 12, row.getY(), juce::jmax (0, row.getWidth() - 24), row.getHeight());
+    const auto left = [&inner] (int width) { return inner.removeFromLeft (juce::jmin (width, inner.getWidth())); };
+    const auto right = [&inner] (int width) { return inner.removeFromRight (juce::jmin (width, inner.getWidth())); };
 
     cells[lampCell] = left (22);
     left (10);
@@ -66,7 +61,7 @@ juce::Image SamplesOverlay::makeWaveformThumbnail (const juce::AudioBuffer<float
         for (int f = from; f < to && data != nullptr; ++f)
             peak = juce::jmax (peak, std::abs (data[f]));
         const float m = 7.0f * juce::jmin (peak, 1.0f);
-        g.fillRect (juce::Rectangle<float> ((float) i, 8.0f - m, 1.0f, 2.0f * m + 0.5f));
+        g.fillRect (juce::Rectangle<float> ((float)i, 8.0f - m, 1.0f, 2.0f * m + 0.5f));
     }
     return image;
 }
@@ -76,25 +71,30 @@ void SamplesOverlay::drawWarningTriangle (juce::Graphics& g, juce::Rectangle<flo
     if (!g.getClipBounds().isEmpty())
     {
         juce::Path triangle;
-        triangle.addTriangle (r.getX() + r.getWidth() / 2.0f, r.getY(), r.getRight(), r.getBottom(), r.getX(), r.getBottom());
+        triangle.addTriangle (r.getX() + r.getWidth() / 2.0f, r.getY(), r.getRight(), r.getBottom(), r.getX(),
+                              r.getBottom());
         g.setColour (colour);
         g.fillPath (triangle);
     }
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, 0.7f * r.getHeight()), juce::Font::bold));
-    g.drawText ("!", juce::Rectangle<float> (r.getX(), r.getY() + 0.2f * r.getHeight(), r.getWidth(), 0.8f * r.getHeight()),
+    g.drawText ("!",
+                juce::Rectangle<float> (r.getX(), r.getY() + 0.2f * r.getHeight(), r.getWidth(), 0.8f * r.getHeight()),
                 juce::Justification::centred, false);
 }
 
 namespace
 {
 /** Rounds halves away from zero. */
-double roundAway (double x) { return x < 0.0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5); }
+double roundAway (double x)
+{
+    return x < 0.0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5);
+}
 } // namespace
 
 juce::String SamplesOverlay::decibelText (float db)
 {
-    double a = roundAway ((double) db * 10.0) / 10.0;
+    double a = roundAway ((double)db * 10.0) / 10.0;
     if (a == 0.0)
         a = 0.0; // no minus zero
     const juce::String sign = a > 0.0 ? "+" : (a < 0.0 ? "" : " ");
@@ -113,8 +113,8 @@ juce::String SamplesOverlay::noteText (float note)
 {
     if (note < 0.0f)
         return "no pitch";
-    const int n = (int) roundAway ((double) note);
-    const int cents = (int) roundAway (((double) note - n) * 100.0);
+    const int n = (int)roundAway ((double)note);
+    const int cents = (int)roundAway (((double)note - n) * 100.0);
     juce::String text = noteName (n);
     if (std::abs (cents) >= 5)
         text << (cents > 0 ? " +" : " ") << cents;
@@ -123,14 +123,15 @@ juce::String SamplesOverlay::noteText (float note)
 
 juce::Font SamplesOverlay::monoFont (float height)
 {
-    return juce::Font (juce::Font::getDefaultMonospacedFontName(), juce::jlimit (0.1f, 10000.0f, height), juce::Font::plain);
+    return juce::Font (juce::Font::getDefaultMonospacedFontName(), juce::jlimit (0.1f, 10000.0f, height),
+                       juce::Font::plain);
 }
 
 void SamplesOverlay::styleWell (juce::Slider& well)
 {
     well.setSliderStyle (juce::Slider::LinearBar);
     well.setTextBoxIsEditable (false);
-    well.setColour (juce::Slider::trackColourId, juce::Colour (0xffd6a33e).withAlpha ((juce::uint8) 0x73));
+    well.setColour (juce::Slider::trackColourId, juce::Colour (0xffd6a33e).withAlpha ((juce::uint8)0x73));
     well.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff1c1c1e));
     well.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffe2b04a));
     well.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff1c1c1e));

@@ -25,7 +25,10 @@ void drawInBox (juce::Graphics& g, juce::Rectangle<int>& area, const juce::Strin
     g.drawText (text, box, juce::Justification::centredLeft, true);
 }
 
-int textWidth (const juce::Font& font, const juce::String& text) { return (int) std::ceil (font.getStringWidthFloat (text)); }
+int textWidth (const juce::Font& font, const juce::String& text)
+{
+    return (int)std::ceil (font.getStringWidthFloat (text));
+}
 } // namespace
 
 SamplesOverlay::List::List (SamplesOverlay& page) : owner (&page) {}
@@ -58,7 +61,7 @@ bool SamplesOverlay::List::isCentsHalf (juce::Rectangle<int> tuneCell, int x)
     const int w = tuneCell.getWidth();
     const int leftWidth = juce::jmin (w, (w - 4) / 2);
     // the middle of the 4 px gap between the halves
-    return (float) x >= (float) tuneCell.getX() + (float) leftWidth + 2.0f;
+    return (float)x >= (float)tuneCell.getX() + (float)leftWidth + 2.0f;
 }
 
 void SamplesOverlay::List::paint (juce::Graphics& g)
@@ -89,12 +92,12 @@ void SamplesOverlay::List::paint (juce::Graphics& g)
 
 void SamplesOverlay::List::paintSectionHeader (juce::Graphics& g, juce::Rectangle<int> r, int sectionPosition)
 {
-    if (sectionPosition < 0 || sectionPosition >= (int) owner->sections.size())
+    if (sectionPosition < 0 || sectionPosition >= (int)owner->sections.size())
         return;
-    const auto& section = owner->sections[(size_t) sectionPosition];
+    const auto& section = owner->sections[(size_t)sectionPosition];
 
     const bool targeted = (rowDragActive && dragTargetSection == section.id) || owner->incomingSection == section.id;
-    g.setColour (targeted ? gold.withAlpha ((juce::uint8) 0x8c) : juce::Colour (0xffa9a9ad));
+    g.setColour (targeted ? gold.withAlpha ((juce::uint8)0x8c) : juce::Colour (0xffa9a9ad));
     g.fillRect (r);
 
     static const juce::uint32 stripes[] = { 0xff5a8fd0, 0xffd6a33e, 0xffe8e2d0 };
@@ -121,7 +124,7 @@ void SamplesOverlay::List::paintSectionHeader (juce::Graphics& g, juce::Rectangl
     g.setFont (titleFont);
     drawInBox (g, inner, section.title, textWidth (titleFont, section.title) + 14);
 
-    const int n = (int) section.indices.size();
+    const int n = (int)section.indices.size();
     int active = 0, cannotReach = 0, shown = 0;
     for (int i : section.indices)
     {
@@ -167,7 +170,8 @@ void SamplesOverlay::List::paintSectionHeader (juce::Graphics& g, juce::Rectangl
 
     if (n > 0)
     {
-        for (const auto& [button, text] : { std::pair { allOnButton (r), "all on" }, std::pair { allOffButton (r), "all off" } })
+        for (const auto& [button, text] :
+             { std::pair{ allOnButton (r), "all on" }, std::pair{ allOffButton (r), "all off" } })
         {
             g.setColour (juce::Colour (0xffc4c4c7));
             g.fillRoundedRectangle (button.toFloat(), 3.0f);
@@ -185,13 +189,13 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
     const auto& analysis = owner->analysisOf (i);
     const bool selected = i == owner->selectedSample || owner->multiSelection.count (i) != 0;
     const bool active = owner->isActive (i);
-    const int section = juce::jmax (0, (int) settings.section);
+    const int section = juce::jmax (0, (int)settings.section);
 
     g.setColour (selected ? darkWell : juce::Colour (parity == 1 ? 0xffbcbcbf : 0xffc4c4c7));
     g.fillRect (r);
     if ((rowDragActive && dragTargetSection == section) || owner->incomingSection == section)
     {
-        g.setColour (gold.withAlpha ((juce::uint8) 0x40));
+        g.setColour (gold.withAlpha ((juce::uint8)0x40));
         g.fillRect (r);
     }
 
@@ -202,7 +206,7 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
     // in-use lamp
     {
         const auto box = cells[lampCell].toFloat().withSizeKeepingCentre (14.0f, 14.0f);
-        g.setColour (selected ? selectedWell : juce::Colours::white.withAlpha ((juce::uint8) 0xb2));
+        g.setColour (selected ? selectedWell : juce::Colours::white.withAlpha ((juce::uint8)0xb2));
         g.fillRoundedRectangle (box, 2.5f);
         g.setColour (selected ? secondary : lineGrey);
         g.drawRoundedRectangle (box, 2.5f, 1.0f);
@@ -224,16 +228,16 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
     // flash dot
     {
         const auto centre = cells[flashCell].toFloat().getCentre();
-        const bool flashing = i < (int) owner->flashUntil.size()
-                              && juce::Time::getMillisecondCounter() < owner->flashUntil[(size_t) i];
+        const bool flashing =
+            i < (int)owner->flashUntil.size() && juce::Time::getMillisecondCounter() < owner->flashUntil[(size_t)i];
         if (flashing)
         {
-            g.setColour (juce::Colour (0xffffcf5a).withAlpha ((juce::uint8) 0x59));
+            g.setColour (juce::Colour (0xffffcf5a).withAlpha ((juce::uint8)0x59));
             g.fillEllipse (juce::Rectangle<float> (13.0f, 13.0f).withCentre (centre));
             g.setColour (juce::Colour (0xffffcf5a));
         }
         else
-            g.setColour (selected ? selectedWell : lineGrey.withAlpha ((juce::uint8) 0x99));
+            g.setColour (selected ? selectedWell : lineGrey.withAlpha ((juce::uint8)0x99));
         g.fillEllipse (juce::Rectangle<float> (7.0f, 7.0f).withCentre (centre));
     }
 
@@ -249,18 +253,21 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
         g.drawText (name, cells[nameCell], juce::Justification::centredLeft, true);
     }
 
-    if (i >= 0 && i < (int) owner->thumbnails.size())
+    if (i >= 0 && i < (int)owner->thumbnails.size())
     {
         const auto& cell = cells[waveCell];
         g.setOpacity (active ? 1.0f : 0.45f);
-        g.drawImageAt (owner->thumbnails[(size_t) i], cell.getX(), cell.getCentreY() - thumbnailHeight / 2);
+        g.drawImageAt (owner->thumbnails[(size_t)i], cell.getX(), cell.getCentreY() - thumbnailHeight / 2);
         g.setOpacity (1.0f);
     }
 
     // decay pill
     {
-        const auto pill = cells[decayCell].toFloat().reduced (2.0f, 0.0f).withSizeKeepingCentre (
-            juce::jmax (0.0f, (float) cells[decayCell].getWidth() - 4.0f), 15.0f);
+        const auto pill =
+            cells[decayCell]
+                .toFloat()
+                .reduced (2.0f, 0.0f)
+                .withSizeKeepingCentre (juce::jmax (0.0f, (float)cells[decayCell].getWidth() - 4.0f), 15.0f);
         if (settings.decay)
         {
             g.setColour (gold.withAlpha (selected ? 0.55f : 0.8f));
@@ -270,22 +277,23 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
         }
         else
         {
-            g.setColour (selected ? secondary.withAlpha ((juce::uint8) 0x99) : lineGrey);
+            g.setColour (selected ? secondary.withAlpha ((juce::uint8)0x99) : lineGrey);
             g.drawRoundedRectangle (pill, 7.5f, 1.0f);
             g.setFont (juce::Font (10.0f));
-            g.setColour (secondary.withAlpha ((juce::uint8) 0xcc));
+            g.setColour (secondary.withAlpha ((juce::uint8)0xcc));
         }
         g.drawText ("decay", pill, juce::Justification::centred, false);
     }
 
     // weight bar
     {
-        const auto bar = weightBar (cells[weightCell]).toFloat().withSizeKeepingCentre (
-            (float) weightBar (cells[weightCell]).getWidth(), 6.0f);
+        const auto bar = weightBar (cells[weightCell])
+                             .toFloat()
+                             .withSizeKeepingCentre ((float)weightBar (cells[weightCell]).getWidth(), 6.0f);
         g.setColour (darkWell);
         g.fillRoundedRectangle (bar, 3.0f);
         const float part = juce::jlimit (0.0f, 1.0f, settings.weight);
-        g.setColour (active ? gold : gold.withAlpha ((juce::uint8) 0x66));
+        g.setColour (active ? gold : gold.withAlpha ((juce::uint8)0x66));
         g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * part), 3.0f);
         g.setFont (monoFont (11.0f));
         g.setColour (primary);
@@ -304,7 +312,8 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
         const auto* autoLevel = owner->processor->getParameterTree().getRawParameterValue ("autoLevel");
         if (!settings.manualTrim && autoLevel != nullptr && autoLevel->load() > 0.5f)
         {
-            const juce::Rectangle<float> badge ((float) cell.getX() + 64.0f, (float) cell.getCentreY() - 6.5f, 30.0f, 13.0f);
+            const juce::Rectangle<float> badge ((float)cell.getX() + 64.0f, (float)cell.getCentreY() - 6.5f, 30.0f,
+                                                13.0f);
             g.setColour (gold.withAlpha ((juce::uint8) (selected ? 0x4c : 0x59)));
             g.fillRoundedRectangle (badge, 2.0f);
             g.setColour (selected ? lightGold : ink);
@@ -331,13 +340,13 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
         if (std::abs (analysis.autoTuneSemis) > 0.005f)
         {
             g.setColour (selected ? lightGold : incomingInk);
-            g.fillEllipse ((float) cells[tuneCell].getRight() + 1.0f, (float) cells[tuneCell].getY() + 4.5f, 3.0f, 3.0f);
+            g.fillEllipse ((float)cells[tuneCell].getRight() + 1.0f, (float)cells[tuneCell].getY() + 4.5f, 3.0f, 3.0f);
         }
     }
 
     // note
     {
-        const float note = settings.note >= 0 ? (float) settings.note : analysis.note;
+        const float note = settings.note >= 0 ? (float)settings.note : analysis.note;
         juce::String text = "-";
         if (note >= 0.0f)
             text = noteName (juce::roundToInt (note));
@@ -362,10 +371,11 @@ void SamplesOverlay::List::paintTuneBar (juce::Graphics& g, juce::Rectangle<floa
     g.fillRoundedRectangle (area, 2.5f);
     if (value != 0)
     {
-        const float part = juce::jlimit (-1.0f, 1.0f, (float) value / (float) range) * area.getWidth() / 2.0f;
+        const float part = juce::jlimit (-1.0f, 1.0f, (float)value / (float)range) * area.getWidth() / 2.0f;
         const float centre = area.getCentreX();
-        g.setColour (gold.withAlpha ((juce::uint8) 0x73));
-        g.fillRect (juce::Rectangle<float> (part > 0 ? centre : centre + part, area.getY(), std::abs (part), area.getHeight()));
+        g.setColour (gold.withAlpha ((juce::uint8)0x73));
+        g.fillRect (
+            juce::Rectangle<float> (part > 0 ? centre : centre + part, area.getY(), std::abs (part), area.getHeight()));
     }
     g.setFont (monoFont (10.5f));
     g.setColour (lightGold);
@@ -374,13 +384,13 @@ void SamplesOverlay::List::paintTuneBar (juce::Graphics& g, juce::Rectangle<floa
 
 void SamplesOverlay::List::paintIncomingRow (juce::Graphics& g, juce::Rectangle<int> r, int incomingIndex)
 {
-    if (incomingIndex < 0 || incomingIndex >= (int) owner->incomingRows.size())
+    if (incomingIndex < 0 || incomingIndex >= (int)owner->incomingRows.size())
         return;
-    const auto& incoming = owner->incomingRows[(size_t) incomingIndex];
+    const auto& incoming = owner->incomingRows[(size_t)incomingIndex];
     const bool wontFit = incoming.wontFit;
     const auto accent = wontFit ? warningInk : incomingInk;
 
-    g.setColour (wontFit ? warningInk.withAlpha ((juce::uint8) 0x1f) : gold.withAlpha ((juce::uint8) 0x38));
+    g.setColour (wontFit ? warningInk.withAlpha ((juce::uint8)0x1f) : gold.withAlpha ((juce::uint8)0x38));
     g.fillRect (r);
 
     juce::Path outline;
@@ -405,10 +415,12 @@ void SamplesOverlay::List::paintIncomingRow (juce::Graphics& g, juce::Rectangle<
     else if (incoming.section == incoming.guessed)
         text = "comes in here";
     else
-        text = "dropped here (its name says " + juce::String (sectionNames[juce::jlimit (0, 2, incoming.guessed)]) + ")";
+        text =
+            "dropped here (its name says " + juce::String (sectionNames[juce::jlimit (0, 2, incoming.guessed)]) + ")";
     g.setFont (juce::Font (12.0f));
     g.setColour (wontFit ? warningInk : secondaryInk);
     const int from = cells[waveCell].getX();
-    g.drawText (text, juce::Rectangle<int> (from, r.getY(), juce::jmax (0, cells[tuneCell].getX() - from), r.getHeight()),
+    g.drawText (text,
+                juce::Rectangle<int> (from, r.getY(), juce::jmax (0, cells[tuneCell].getX() - from), r.getHeight()),
                 juce::Justification::centredLeft, true);
 }

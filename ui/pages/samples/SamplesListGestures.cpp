@@ -7,7 +7,10 @@
 
 namespace
 {
-bool verticalDrag() { return tw::ui::verticalDragOn.load (std::memory_order_relaxed); }
+bool verticalDrag()
+{
+    return tw::ui::verticalDragOn.load (std::memory_order_relaxed);
+}
 
 const char* const shortSectionNames[] = { "closed", "open", "snares" };
 } // namespace
@@ -39,8 +42,8 @@ void SamplesOverlay::List::mouseDown (const juce::MouseEvent& e)
     if (row->header)
     {
         const int position = row->section;
-        const bool hasSamples = position >= 0 && position < (int) owner->sections.size()
-                                && !owner->sections[(size_t) position].indices.empty();
+        const bool hasSamples = position >= 0 && position < (int)owner->sections.size() &&
+                                !owner->sections[(size_t)position].indices.empty();
         if (hasSamples && allOnButton (r).contains (e.getPosition()))
             owner->setSectionInUse (position, true);
         else if (hasSamples && allOffButton (r).contains (e.getPosition()))
@@ -54,12 +57,14 @@ void SamplesOverlay::List::mouseDown (const juce::MouseEvent& e)
     const int i = row->sample;
     const auto cells = rowLayout (r);
     const auto in = [&e, &cells] (Cell cell) { return cells[cell].contains (e.getPosition()); };
-    const auto targetsFor = [this, i, mods] { return mods.isShiftDown() ? owner->editTargets (i) : std::vector<int>{ i }; };
+    const auto targetsFor = [this, i, mods]
+    { return mods.isShiftDown() ? owner->editTargets (i) : std::vector<int>{ i }; };
 
     if (in (lampCell))
     {
         const bool on = owner->settingsOf (i).mute;
-        owner->editSamples ({ i }, [on] (SampleSettings& s)
+        owner->editSamples ({ i },
+                            [on] (SampleSettings& s)
                             {
                                 s.mute = !on;
                                 if (on && s.weight <= 0.0f)
@@ -91,8 +96,9 @@ void SamplesOverlay::List::mouseDown (const juce::MouseEvent& e)
     else if (in (removeCell))
     {
         const auto& selection = owner->multiSelection;
-        owner->postRemoval (selection.count (i) != 0 && selection.size() >= 2 ? std::vector<int> (selection.begin(), selection.end())
-                                                                              : std::vector<int>{ i });
+        owner->postRemoval (selection.count (i) != 0 && selection.size() >= 2
+                                ? std::vector<int> (selection.begin(), selection.end())
+                                : std::vector<int>{ i });
     }
     else
     {
@@ -110,8 +116,8 @@ void SamplesOverlay::List::mouseDown (const juce::MouseEvent& e)
 
 void SamplesOverlay::List::dragWeight (const juce::MouseEvent& e)
 {
-    const float raw = (float) (e.x - weightBarArea.getX()) / (float) juce::jmax (weightBarArea.getWidth(), 1);
-    const float weight = (float) juce::roundToInt (juce::jlimit (0.0f, 1.0f, raw) * 100.0f) / 100.0f;
+    const float raw = (float)(e.x - weightBarArea.getX()) / (float)juce::jmax (weightBarArea.getWidth(), 1);
+    const float weight = (float)juce::roundToInt (juce::jlimit (0.0f, 1.0f, raw) * 100.0f) / 100.0f;
     owner->editSamples (weightTargets.empty() ? std::vector<int>{ weightDragSample } : weightTargets,
                         [weight] (SampleSettings& s) { s.weight = weight; });
     repaint();
@@ -123,7 +129,8 @@ void SamplesOverlay::List::dragTune (const juce::MouseEvent& e)
     const double pixels = e.mods.isShiftDown() ? 1200.0 : 240.0;
     const double span = tuneDragCents ? 200.0 : 48.0;
     const int limit = tuneDragCents ? 100 : 24;
-    const int value = juce::jlimit (-limit, limit, (int) std::lround ((double) tuneDragStart + (double) d / pixels * span));
+    const int value =
+        juce::jlimit (-limit, limit, (int)std::lround ((double)tuneDragStart + (double)d / pixels * span));
     const bool cents = tuneDragCents;
     owner->editSamples (tuneTargets, [value, cents] (SampleSettings& s) { (cents ? s.cents : s.semis) = value; });
     repaint();
@@ -159,8 +166,8 @@ void SamplesOverlay::List::mouseUp (const juce::MouseEvent& e)
     if (owner->isInSyncWithPool() && pressedSample >= 0)
     {
         const bool modified = e.mods.isShiftDown() || e.mods.isCommandDown();
-        if (!rowDragActive && !modified && owner->multiSelection.size() > 1
-            && owner->multiSelection.count (pressedSample) != 0)
+        if (!rowDragActive && !modified && owner->multiSelection.size() > 1 &&
+            owner->multiSelection.count (pressedSample) != 0)
             owner->selectOnly (pressedSample);
 
         if (rowDragActive)
@@ -209,12 +216,13 @@ void SamplesOverlay::List::paintOverChildren (juce::Graphics& g)
 {
     if (!rowDragActive)
         return;
-    const juce::Rectangle<float> box ((float) dragPosition.x + 10.0f, (float) dragPosition.y - 11.0f, 220.0f, 22.0f);
-    g.setColour (juce::Colour (0xff1c1c1e).withAlpha ((juce::uint8) 0xd9));
+    const juce::Rectangle<float> box ((float)dragPosition.x + 10.0f, (float)dragPosition.y - 11.0f, 220.0f, 22.0f);
+    g.setColour (juce::Colour (0xff1c1c1e).withAlpha ((juce::uint8)0xd9));
     g.fillRoundedRectangle (box, 4.0f);
 
     const auto moved = rowDragSamples();
-    juce::String text = moved.size() > 1 ? juce::String ((int) moved.size()) + " samples" : owner->sampleName (pressedSample);
+    juce::String text =
+        moved.size() > 1 ? juce::String ((int)moved.size()) + " samples" : owner->sampleName (pressedSample);
     if (dragTargetSection >= 0)
         text << " > " << shortSectionNames[juce::jlimit (0, 2, dragTargetSection)];
     g.setColour (juce::Colour (0xffe2b04a));
@@ -222,7 +230,10 @@ void SamplesOverlay::List::paintOverChildren (juce::Graphics& g)
     g.drawText (text, box.withTrimmedLeft (8.0f).withWidth (204.0f), juce::Justification::centredLeft, true);
 }
 
-juce::String SamplesOverlay::List::getTooltip() { return tooltipAt (getMouseXYRelative()); }
+juce::String SamplesOverlay::List::getTooltip()
+{
+    return tooltipAt (getMouseXYRelative());
+}
 
 juce::String SamplesOverlay::List::tooltipAt (juce::Point<int> p)
 {
@@ -237,21 +248,23 @@ juce::String SamplesOverlay::List::tooltipAt (juce::Point<int> p)
     const juce::String withShift = " (with shift: its whole section, or the selected when several are)";
 
     if (cells[levelCell].contains (p) && analysis.cantReach)
-        return "can't reach target: the peak ceiling stops the trim at " + decibelText (analysis.gainDb)
-               + " (allow taming to go further)";
+        return "can't reach target: the peak ceiling stops the trim at " + decibelText (analysis.gainDb) +
+               " (allow taming to go further)";
     if (cells[waveCell].contains (p))
         return "click to hear it as set";
     if (cells[decayCell].contains (p))
         return "decay: lit, the decay knobs shorten it; off, it plays to its end" + withShift;
     if (cells[tuneCell].contains (p))
     {
-        juce::String text = "tune: semitones and cents, dragged" + juce::String (verticalDrag() ? " up and down" : " sideways")
-                            + " (shift: its whole section, or the selected when several are); double-click: 0";
+        juce::String text = "tune: semitones and cents, dragged" +
+                            juce::String (verticalDrag() ? " up and down" : " sideways") +
+                            " (shift: its whole section, or the selected when several are); double-click: 0";
         if (std::abs (analysis.autoTuneSemis) > 0.005f)
         {
             const auto& s = owner->settingsOf (i);
             text << "\nauto-tune adds " << juce::String (analysis.autoTuneSemis, 2) << " st: it plays at "
-                 << juce::String ((double) s.semis + (double) s.cents / 100.0 + (double) analysis.autoTuneSemis, 2) << " st";
+                 << juce::String ((double)s.semis + (double)s.cents / 100.0 + (double)analysis.autoTuneSemis, 2)
+                 << " st";
         }
         return text;
     }

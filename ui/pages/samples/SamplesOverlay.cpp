@@ -22,11 +22,20 @@ const juce::Colour secondaryInk{ 0xff4f4f54 };
 constexpr int timerMs = 33;
 constexpr int refreshEveryTicks = 10;
 
-void removeFromLeft (juce::Rectangle<int>& r, int amount) { r.removeFromLeft (juce::jmin (amount, r.getWidth())); }
-void removeFromRight (juce::Rectangle<int>& r, int amount) { r.removeFromRight (juce::jmin (amount, r.getWidth())); }
+void removeFromLeft (juce::Rectangle<int>& r, int amount)
+{
+    r.removeFromLeft (juce::jmin (amount, r.getWidth()));
+}
+void removeFromRight (juce::Rectangle<int>& r, int amount)
+{
+    r.removeFromRight (juce::jmin (amount, r.getWidth()));
+}
 
 /** A control 22 high centred vertically in the row. */
-juce::Rectangle<int> centred22 (juce::Rectangle<int> cell) { return cell.withSizeKeepingCentre (cell.getWidth(), 22).withX (cell.getX()); }
+juce::Rectangle<int> centred22 (juce::Rectangle<int> cell)
+{
+    return cell.withSizeKeepingCentre (cell.getWidth(), 22).withX (cell.getX());
+}
 } // namespace
 
 SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), controls (std::make_unique<Controls>())
@@ -36,7 +45,8 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
 
     const auto add = [this] (juce::Component& component, const juce::String& tooltip = {})
     {
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (&component); client != nullptr && tooltip.isNotEmpty())
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (&component);
+            client != nullptr && tooltip.isNotEmpty())
             client->setTooltip (tooltip);
         addAndMakeVisible (component);
     };
@@ -72,7 +82,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     const char* tabTexts[] = { "all", "active", "off", "issues" };
     for (int i = 0; i < 4; ++i)
     {
-        auto& tab = c.filterTabs[(size_t) i];
+        auto& tab = c.filterTabs[(size_t)i];
         tab.setButtonText (tabTexts[i]);
         tab.setClickingTogglesState (true);
         tab.setRadioGroupId (4711);
@@ -108,8 +118,9 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     add (c.emptyPoolLamp, "On: removing the last sample leaves the pool empty (the pattern still plays, and sends its "
                           "MIDI). Off (at first): the factory kit comes back. Also in the options menu.");
 
-    const auto bindButton = [&tree] (juce::Button& b, const char* id)
-    { return tree.getParameter (id) != nullptr ? std::make_unique<Controls::ButtonAttachment> (tree, id, b) : nullptr; };
+    const auto bindButton = [&tree] (juce::Button& b, const char* id) {
+        return tree.getParameter (id) != nullptr ? std::make_unique<Controls::ButtonAttachment> (tree, id, b) : nullptr;
+    };
     c.openFollowAttachment = bindButton (c.openFollowLamp, "openFollowsPitch");
     c.snareFollowAttachment = bindButton (c.snareFollowLamp, "snareFollowsPitch");
     c.emptyPoolAttachment = bindButton (c.emptyPoolLamp, "emptyPool");
@@ -127,7 +138,8 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
 
     const auto addAction = [this] (juce::Component& action, const juce::String& tooltip = {})
     {
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (&action); client != nullptr && tooltip.isNotEmpty())
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (&action);
+            client != nullptr && tooltip.isNotEmpty())
             client->setTooltip (tooltip);
         addChildComponent (action);
     };
@@ -145,7 +157,8 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     c.decayOffButton.onClick = [this] { setSelectionDecay (false); };
     addAction (c.clearSelectionButton);
     c.clearSelectionButton.onClick = [this] { clearSelection(); };
-    c.selectionWeightWell.textFromValueFunction = [] (double v) { return "weight " + juce::String (juce::roundToInt (v * 100.0)) + " %"; };
+    c.selectionWeightWell.textFromValueFunction = [] (double v)
+    { return "weight " + juce::String (juce::roundToInt (v * 100.0)) + " %"; };
     styleWell (c.selectionWeightWell);
     c.selectionWeightWell.setRange (0.0, 1.0, 0.01);
     c.selectionWeightWell.setValue (1.0, juce::dontSendNotification);
@@ -176,13 +189,22 @@ SamplesOverlay::~SamplesOverlay()
     viewport.setViewedComponent (nullptr, false);
 }
 
-juce::TextEditor& SamplesOverlay::getSearchField() noexcept { return controls->searchField; }
+juce::TextEditor& SamplesOverlay::getSearchField() noexcept
+{
+    return controls->searchField;
+}
 
-int SamplesOverlay::listWidth() const { return juce::jmax (1, viewport.getWidth() - viewport.getScrollBarThickness()); }
+int SamplesOverlay::listWidth() const
+{
+    return juce::jmax (1, viewport.getWidth() - viewport.getScrollBarThickness());
+}
 
 // ---- pool synchronisation ------------------------------------------------------------
 
-int SamplesOverlay::currentPoolStamp() const { return processor->getPoolStamp(); }
+int SamplesOverlay::currentPoolStamp() const
+{
+    return processor->getPoolStamp();
+}
 
 bool SamplesOverlay::isInSyncWithPool()
 {
@@ -228,16 +250,16 @@ void SamplesOverlay::rebuildFromPool()
         sections.push_back (std::move (section));
     }
     for (int j = 0; j < n; ++j)
-        sections[(size_t) juce::jlimit (0, 2, (int) settingsOf (j).section)].indices.push_back (j);
+        sections[(size_t)juce::jlimit (0, 2, (int)settingsOf (j).section)].indices.push_back (j);
 
     thumbnails.clear();
-    thumbnails.reserve ((size_t) n);
+    thumbnails.reserve ((size_t)n);
     if (const auto* pool = processor->getPool())
         for (int j = 0; j < n; ++j)
-            thumbnails.push_back (makeWaveformThumbnail (pool->samples[(size_t) j]->processed,
-                                                         juce::jmax (0, (int) analysisOf (j).start - 64)));
+            thumbnails.push_back (makeWaveformThumbnail (pool->samples[(size_t)j]->processed,
+                                                         juce::jmax (0, (int)analysisOf (j).start - 64)));
 
-    flashUntil.assign ((size_t) n, 0u);
+    flashUntil.assign ((size_t)n, 0u);
 
     for (auto it = multiSelection.begin(); it != multiSelection.end();)
         it = *it >= n ? multiSelection.erase (it) : std::next (it);
@@ -290,22 +312,29 @@ void SamplesOverlay::takePlayedSamples()
     for (size_t i = 0; i < flashUntil.size(); ++i)
     {
         const bool bit = i < 128 && ((played[i / 64] >> (i % 64)) & 1u) != 0;
+        const uint32_t before = flashUntil[i];
         if (bit)
-        {
             flashUntil[i] = now + flashMs;
-            changed = true;
-        }
-        else if (flashUntil[i] != 0 && now >= flashUntil[i])
-        {
+        else if (before != 0 && now >= before)
             flashUntil[i] = 0;
+
+        // Only the dot changes: repainting just it keeps a playing page cheap.
+        if ((before != 0) != (flashUntil[i] != 0))
+        {
+            list->repaint (flashArea ((int)i));
             changed = true;
         }
     }
     if (changed)
-    {
-        list->repaint();
         overview->repaint();
-    }
+}
+
+juce::Rectangle<int> SamplesOverlay::flashArea (int index) const
+{
+    for (const auto& row : rows)
+        if (!row.header && row.incoming < 0 && row.sample == index)
+            return rowLayout ({ 0, row.y, listWidth(), row.height })[flashCell].expanded (4, 0);
+    return {};
 }
 
 // ---- mouse and keys --------------------------------------------------------------------
@@ -345,10 +374,10 @@ bool SamplesOverlay::keyPressed (const juce::KeyPress& key)
     if (order.empty())
         return true;
     const auto found = std::find (order.begin(), order.end(), selectedSample);
-    const int position = found == order.end() ? 0 : (int) std::distance (order.begin(), found);
-    const int next = juce::jlimit (0, (int) order.size() - 1, position + (up ? -1 : 1));
-    selectSample (order[(size_t) next], false);
-    scrollToSample (order[(size_t) next]);
+    const int position = found == order.end() ? 0 : (int)std::distance (order.begin(), found);
+    const int next = juce::jlimit (0, (int)order.size() - 1, position + (up ? -1 : 1));
+    selectSample (order[(size_t)next], false);
+    scrollToSample (order[(size_t)next]);
     return true;
 }
 
@@ -433,9 +462,9 @@ void SamplesOverlay::layoutSelectionBar (juce::Rectangle<int> bar)
                                        juce::jmin (26, juce::jmax (0, bar.getHeight() - 6)));
     c.clearSelectionButton.setBounds (inner.withTrimmedLeft (juce::jmax (0, inner.getWidth() - 120)));
     removeFromLeft (inner, 110);
-    const std::pair<juce::Component*, int> buttons[] = { { &c.useOnButton, 72 },    { &c.useOffButton, 72 },
+    const std::pair<juce::Component*, int> buttons[] = { { &c.useOnButton, 72 },     { &c.useOffButton, 72 },
                                                          { &c.autoLevelButton, 90 }, { &c.tameOnButton, 72 },
-                                                         { &c.decayOnButton, 96 },  { &c.decayOffButton, 96 } };
+                                                         { &c.decayOnButton, 96 },   { &c.decayOffButton, 96 } };
     for (const auto& [button, width] : buttons)
     {
         button->setBounds (inner.removeFromLeft (juce::jmin (width, inner.getWidth())));
@@ -471,8 +500,8 @@ void SamplesOverlay::paint (juce::Graphics& g)
 
     g.setColour (secondaryInk);
     g.setFont (juce::Font (12.0f));
-    g.drawText (juce::String (countActive()) + " active of " + juce::String (poolSize()) + "  (up to "
-                    + juce::String (SamplePool::poolCapacity) + ")",
+    g.drawText (juce::String (countActive()) + " active of " + juce::String (poolSize()) + "  (up to " +
+                    juce::String (SamplePool::poolCapacity) + ")",
                 countsArea, juce::Justification::centredLeft, true);
 
     controls->filterTabs[3].setButtonText ("issues (" + juce::String (countCannotReach()) + ")");
@@ -509,9 +538,9 @@ void SamplesOverlay::paintColumnHead (juce::Graphics& g, juce::Rectangle<int> ce
     if (!current)
         return;
 
-    const int textWidth = (int) g.getCurrentFont().getStringWidthFloat (text);
-    const float left = (float) cell.getX() + (float) textWidth + 6.0f;
-    const float centreY = (float) cell.getCentreY();
+    const int textWidth = (int)g.getCurrentFont().getStringWidthFloat (text);
+    const float left = (float)cell.getX() + (float)textWidth + 6.0f;
+    const float centreY = (float)cell.getCentreY();
     juce::Path triangle;
     if (sortAscending)
         triangle.addTriangle (left, centreY + 2.5f, left + 7.0f, centreY + 2.5f, left + 3.5f, centreY - 2.5f);
@@ -529,15 +558,16 @@ void SamplesOverlay::paintSelectionBar (juce::Graphics& g)
         const juce::String separator = juce::String ("  ") + juce::String::fromUTF8 ("\xc2\xb7") + "  ";
         g.setColour (secondaryInk);
         g.setFont (juce::Font (12.0f));
-        g.drawText ("click a name to edit" + separator + "shift-click a range, " + juce::String::fromUTF8 ("\xe2\x8c\x98")
-                        + "-click one more" + separator + "click a waveform to hear it",
+        g.drawText ("click a name to edit" + separator + "shift-click a range, " +
+                        juce::String::fromUTF8 ("\xe2\x8c\x98") + "-click one more" + separator +
+                        "click a waveform to hear it",
                     selectionBarArea.reduced (12, 0), juce::Justification::centredLeft, true);
         return;
     }
     g.setColour (inkColour);
     g.setFont (juce::Font (12.0f, juce::Font::bold));
-    g.drawText (juce::String ((int) multiSelection.size()) + " selected",
-                juce::Rectangle<int> (selectionBarArea.getX() + 12, selectionBarArea.getY(), 100,
-                                      selectionBarArea.getHeight()),
-                juce::Justification::centredLeft, true);
+    g.drawText (
+        juce::String ((int)multiSelection.size()) + " selected",
+        juce::Rectangle<int> (selectionBarArea.getX() + 12, selectionBarArea.getY(), 100, selectionBarArea.getHeight()),
+        juce::Justification::centredLeft, true);
 }

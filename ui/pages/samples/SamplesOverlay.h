@@ -22,9 +22,7 @@
 
 class TickwrenAudioProcessor;
 
-class SamplesOverlay : public juce::Component,
-                       public juce::FileDragAndDropTarget,
-                       private juce::Timer
+class SamplesOverlay : public juce::Component, public juce::FileDragAndDropTarget, private juce::Timer
 {
 public:
     class List;
@@ -165,7 +163,7 @@ public:
     void chooseSamplesToAdd();
     /** Reading files for the drag preview stops after this long per callback;
         later files keep the section their name suggests. */
-    static constexpr double previewBudgetMs = 40.0;
+    double previewBudgetMs = 40.0;
 
     // ---- reads of the processor (a default record for an index out of range) --------
     const SampleSettings& settingsOf (int index) const;
@@ -225,6 +223,8 @@ public:
     juce::Rectangle<int> getSelectionBarArea() const noexcept { return selectionBarArea; }
     /** The list's width for rows and column heads: the viewport less its bar. */
     int listWidth() const;
+    /** The part of the list a flash of `index` changes (empty when it has no row). */
+    juce::Rectangle<int> flashArea (int index) const;
     /** The ticks of this page's timer since it opened. */
     int getTimerTicks() const noexcept { return timerTicks; }
     /** One tick of the page's timer, callable by tests. */

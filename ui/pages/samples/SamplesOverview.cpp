@@ -12,9 +12,9 @@ std::vector<SamplesOverlay::Overview::Tick> SamplesOverlay::Overview::buildTicks
     size_t total = 0;
     for (const auto& section : owner->sections)
         total += section.indices.size();
-    const int gaps = owner->sections.size() < 2 ? 0 : (int) owner->sections.size() - 1;
-    const float spacing = total == 0 ? 6.0f
-                                     : juce::jmin (6.0f, ((float) getHeight() - 8.0f - 6.0f * (float) gaps) / (float) total);
+    const int gaps = owner->sections.size() < 2 ? 0 : (int)owner->sections.size() - 1;
+    const float spacing =
+        total == 0 ? 6.0f : juce::jmin (6.0f, ((float)getHeight() - 8.0f - 6.0f * (float)gaps) / (float)total);
 
     std::vector<Tick> ticks;
     ticks.reserve (total);
@@ -44,14 +44,14 @@ void SamplesOverlay::Overview::paint (juce::Graphics& g)
             inView.insert (row.sample);
 
     const uint32_t now = juce::Time::getMillisecondCounter();
-    const float width = (float) getWidth();
+    const float width = (float)getWidth();
     for (const auto& tick : buildTicks())
     {
         const int i = tick.index;
         juce::Colour colour (0xff8a8a8e);
         if (i == owner->selectedSample || owner->multiSelection.count (i) != 0)
             colour = juce::Colour (0xffffffff);
-        else if (i < (int) owner->flashUntil.size() && now < owner->flashUntil[(size_t) i])
+        else if (i < (int)owner->flashUntil.size() && now < owner->flashUntil[(size_t)i])
             colour = juce::Colour (0xfffff0b0);
         else if (owner->analysisOf (i).cantReach)
             colour = juce::Colour (0xffe07a3a);

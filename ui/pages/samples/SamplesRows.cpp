@@ -16,14 +16,14 @@ const SampleSettings& SamplesOverlay::settingsOf (int index) const
 {
     static const SampleSettings defaults;
     const auto& all = processor->getSampleSettings();
-    return index >= 0 && index < (int) all.size() ? all[(size_t) index] : defaults;
+    return index >= 0 && index < (int)all.size() ? all[(size_t)index] : defaults;
 }
 
 const SampleAnalysis& SamplesOverlay::analysisOf (int index) const
 {
     static const SampleAnalysis defaults;
     const auto& all = processor->getSampleAnalysis();
-    return index >= 0 && index < (int) all.size() ? all[(size_t) index] : defaults;
+    return index >= 0 && index < (int)all.size() ? all[(size_t)index] : defaults;
 }
 
 int SamplesOverlay::poolSize() const
@@ -32,12 +32,15 @@ int SamplesOverlay::poolSize() const
     return pool != nullptr ? pool->size() : 0;
 }
 
-int SamplesOverlay::pedalSampleIndex() const { return processor->getPedalSample(); }
+int SamplesOverlay::pedalSampleIndex() const
+{
+    return processor->getPedalSample();
+}
 
 juce::String SamplesOverlay::sampleName (int index) const
 {
     const auto* pool = processor->getPool();
-    return pool != nullptr && index >= 0 && index < pool->size() ? pool->samples[(size_t) index]->name : juce::String();
+    return pool != nullptr && index >= 0 && index < pool->size() ? pool->samples[(size_t)index]->name : juce::String();
 }
 
 bool SamplesOverlay::isActive (int index) const
@@ -80,25 +83,28 @@ bool SamplesOverlay::isShown (int index) const
     {
         const auto* pool = processor->getPool();
         const bool inPool = pool != nullptr && index >= 0 && index < pool->size();
-        const bool matches = inPool
-                             && (pool->samples[(size_t) index]->name.containsIgnoreCase (search)
-                                 || pool->samples[(size_t) index]->group.containsIgnoreCase (search));
+        const bool matches = inPool && (pool->samples[(size_t)index]->name.containsIgnoreCase (search) ||
+                                        pool->samples[(size_t)index]->group.containsIgnoreCase (search));
         if (!matches)
             return false;
     }
     switch (filterMode)
     {
-        case 1: return isActive (index);
-        case 2: return !isActive (index);
-        case 3: return analysisOf (index).cantReach;
-        default: return true;
+        case 1:
+            return isActive (index);
+        case 2:
+            return !isActive (index);
+        case 3:
+            return analysisOf (index).cantReach;
+        default:
+            return true;
     }
 }
 
 void SamplesOverlay::setFilterMode (int mode)
 {
     filterMode = juce::jlimit (0, 3, mode);
-    controls->filterTabs[(size_t) filterMode].setToggleState (true, juce::dontSendNotification);
+    controls->filterTabs[(size_t)filterMode].setToggleState (true, juce::dontSendNotification);
     refreshList();
 }
 
@@ -106,9 +112,12 @@ float SamplesOverlay::sortKey (int index) const
 {
     switch (sortColumn)
     {
-        case 2: return settingsOf (index).weight;
-        case 3: return shownLevelTrim (index);
-        default: return (float) index;
+        case 2:
+            return settingsOf (index).weight;
+        case 3:
+            return shownLevelTrim (index);
+        default:
+            return (float)index;
     }
 }
 
@@ -177,7 +186,7 @@ void SamplesOverlay::refreshList()
         if (!section.indices.empty() && shown.empty() && (searching || filterMode != 0))
             continue;
 
-        rows.push_back ({ true, (int) position, -1, y, headerRowHeight, -1 });
+        rows.push_back ({ true, (int)position, -1, y, headerRowHeight, -1 });
         y += headerRowHeight;
 
         if (!section.collapsed || (searching && !shown.empty()))
@@ -185,14 +194,14 @@ void SamplesOverlay::refreshList()
             std::stable_sort (shown.begin(), shown.end(), [this] (int a, int b) { return sortLess (a, b); });
             for (int index : shown)
             {
-                rows.push_back ({ false, (int) position, index, y, sampleRowHeight, -1 });
+                rows.push_back ({ false, (int)position, index, y, sampleRowHeight, -1 });
                 y += sampleRowHeight;
             }
         }
         for (size_t k = 0; k < incomingRows.size(); ++k)
             if (incomingRows[k].section == section.id)
             {
-                rows.push_back ({ false, (int) position, -1, y, sampleRowHeight, (int) k });
+                rows.push_back ({ false, (int)position, -1, y, sampleRowHeight, (int)k });
                 y += sampleRowHeight;
             }
     }
@@ -217,9 +226,9 @@ std::vector<int> SamplesOverlay::visibleOrder() const
 
 void SamplesOverlay::toggleSectionCollapsed (int sectionPosition)
 {
-    if (sectionPosition < 0 || sectionPosition >= (int) sections.size())
+    if (sectionPosition < 0 || sectionPosition >= (int)sections.size())
         return;
-    sections[(size_t) sectionPosition].collapsed = !sections[(size_t) sectionPosition].collapsed;
+    sections[(size_t)sectionPosition].collapsed = !sections[(size_t)sectionPosition].collapsed;
     refreshList();
 }
 
@@ -311,7 +320,7 @@ std::vector<int> SamplesOverlay::editTargets (int index) const
             targets.push_back (index);
         return targets;
     }
-    const auto sectionOf = [this] (int i) { return juce::jmax (0, (int) settingsOf (i).section); };
+    const auto sectionOf = [this] (int i) { return juce::jmax (0, (int)settingsOf (i).section); };
     const int section = sectionOf (index);
     for (int i = 0, n = poolSize(); i < n; ++i)
         if (sectionOf (i) == section)
@@ -403,15 +412,15 @@ void SamplesOverlay::setSelectionDecay (bool on)
 
 void SamplesOverlay::setSelectionWeight (double weight)
 {
-    const float w = (float) juce::jlimit (0.0, 1.0, weight);
+    const float w = (float)juce::jlimit (0.0, 1.0, weight);
     editSamples ({ multiSelection.begin(), multiSelection.end() }, [w] (SampleSettings& s) { s.weight = w; });
 }
 
 void SamplesOverlay::setSectionInUse (int sectionPosition, bool on)
 {
-    if (sectionPosition < 0 || sectionPosition >= (int) sections.size())
+    if (sectionPosition < 0 || sectionPosition >= (int)sections.size())
         return;
-    editSamples (sections[(size_t) sectionPosition].indices, [on] (SampleSettings& s) { setInUse (s, on); });
+    editSamples (sections[(size_t)sectionPosition].indices, [on] (SampleSettings& s) { setInUse (s, on); });
 }
 
 void SamplesOverlay::moveSamplesToSection (const std::vector<int>& indices, int section)
@@ -419,8 +428,9 @@ void SamplesOverlay::moveSamplesToSection (const std::vector<int>& indices, int 
     // An unassigned sample lives in the closed hats, so dropping it there moves
     // nothing. The processor clears the roles that no longer fit.
     section = juce::jlimit (0, 2, section);
-    const bool anyMoves = std::any_of (indices.begin(), indices.end(), [this, section] (int i)
-                                       { return juce::jmax (0, (int) settingsOf (i).section) != section; });
+    const bool anyMoves =
+        std::any_of (indices.begin(), indices.end(),
+                     [this, section] (int i) { return juce::jmax (0, (int)settingsOf (i).section) != section; });
     if (anyMoves)
         processor->setSampleSection (indices, section);
 }
