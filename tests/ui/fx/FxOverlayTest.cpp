@@ -154,6 +154,8 @@ TEST_F (PageFixture, ResetsTouchExactlyTheirOwnParameters)
     const juce::StringArray bystanders { "analyser", "verbOn", "delayOn", "gritOn", "limiterOn", "compUp", "width" };
     for (int mode : { FxOverlay::eqMode, FxOverlay::clipperMode })
     {
+        page.reset();
+        processor = tw::test::makeProcessor();
         open (mode);
         const auto own = FxOverlay::resetIdsFor (mode);
         const auto other = FxOverlay::resetIdsFor (1 - mode);
@@ -174,7 +176,6 @@ TEST_F (PageFixture, ResetsTouchExactlyTheirOwnParameters)
         for (const auto& id : bystanders)
             EXPECT_FALSE (atDefault (*processor, id)) << id;
         EXPECT_TRUE (recorder.gesturesPaired());
-        processor = tw::test::makeProcessor();
     }
     EXPECT_EQ (FxOverlay::resetIdsFor (FxOverlay::eqMode).size(), 21 + 24);
 }
