@@ -194,18 +194,6 @@ void PatternView::setGlitch (int step, int kind, bool pushHistory)
     repaint();
 }
 
-void PatternView::setLoop (int, int) {}
-
-void PatternView::setParameterValue (const juce::String&, float) {}
-
-void PatternView::mouseMove (const juce::MouseEvent&) {}
-void PatternView::mouseExit (const juce::MouseEvent&) {}
-void PatternView::mouseDown (const juce::MouseEvent&) {}
-void PatternView::mouseDrag (const juce::MouseEvent&) {}
-void PatternView::mouseUp (const juce::MouseEvent&) {}
-void PatternView::mouseDoubleClick (const juce::MouseEvent&) {}
-void PatternView::modifierKeysChanged (const juce::ModifierKeys&) {}
-
 bool PatternView::isInterestedInFileDrag (const juce::StringArray&)
 {
     return false;

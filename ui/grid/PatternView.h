@@ -79,6 +79,17 @@ public:
         repaint accounting). */
     int getRefreshRepaints() const noexcept { return refreshRepaints; }
 
+    // The step, snare, ratchet and glitch menus, built afresh for a step, and
+    // what their items do (PatternViewEditing.cpp).
+    juce::PopupMenu makeStepMenu (int step) const;
+    juce::PopupMenu makeSnareMenu (int step) const;
+    juce::PopupMenu makeRatchetMenu (int step) const;
+    juce::PopupMenu makeGlitchMenu (int step) const;
+    void handleStepMenuResult (int step, int id);
+    void handleSnareMenuResult (int step, int id);
+    void handleRatchetMenuResult (int step, int id);
+    void handleGlitchMenuResult (int step, int id);
+
 private:
     struct Shown
     {
@@ -124,6 +135,11 @@ private:
     bool ctrlHeld = false;
     int hoveredRatchetStep = -1;
     int ratchetStep = -1;
+    friend struct PatternViewGestures;
+    bool drawing = false, drawOpens = false, ratchetMoved = false;
+    int lastDrawnStep = -1, handleDrag = -1, loopDrag = -1, loopAnchor = 0, loopGrab = 0, loopLength = 0;
+    int glitchPaint = -1, glitchPaintStep = -1, snarePaint = -1, snarePaintStep = -1, ratchetStartCount = 1;
+    float ratchetStartY = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternView)
 };
