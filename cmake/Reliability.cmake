@@ -55,6 +55,12 @@ add_executable(skitterly_reliability_tests
 target_link_libraries(skitterly_reliability_tests PRIVATE
     skitterly_core GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
 target_include_directories(skitterly_reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+# With the editor in the tree, the callback is also watched while the editor
+# and its pages run on the message thread between blocks.
+if(TARGET skitterly_ui)
+    target_sources(skitterly_reliability_tests PRIVATE ${reliability_dir}/EditorAllocationTest.cpp)
+    target_link_libraries(skitterly_reliability_tests PRIVATE skitterly_ui)
+endif()
 gtest_discover_tests(skitterly_reliability_tests
     PROPERTIES LABELS reliability ENVIRONMENT "${reliability_environment}"
     DISCOVERY_TIMEOUT 60)
