@@ -30,9 +30,52 @@ std::function<void()> reportEdit (TickwrenMainView& view)
     };
 }
 
+bool anyPageOpen (const TickwrenMainView& view)
+{
+    return view.patternsPage != nullptr || view.samplesPage != nullptr || view.fxPage != nullptr
+           || view.fxChainPage != nullptr || view.spacePage != nullptr;
+}
+
+/** Under a page the main screen only shows through the page's dim, so its
+    fast-moving parts (the step grid's playhead, the pump view's meter) stop
+    asking for repaints: each of those would repaint the page over them too,
+    several times the cost of the page's own timer. The pointer is over the
+    page now, not over the grid's glitch lane. */
+void pauseMainScreen (TickwrenMainView& view)
+{
+    auto& paused = view.pausedUnderPage;
+    view.patternView.hoveredGlitchStep = -1;
+    if (view.patternView.isTimerRunning())
+    {
+        view.patternView.stopTimer();
+        paused.grid = true;
+    }
+    if (view.pumpView.isVisible())
+    {
+        view.pumpView.setVisible (false);
+        paused.pumpView = true;
+    }
+}
+
+void resumeMainScreen (TickwrenMainView& view)
+{
+    if (anyPageOpen (view))
+        return;
+    auto& paused = view.pausedUnderPage;
+    if (paused.pumpView)
+        view.pumpView.setVisible (true);
+    if (paused.grid)
+    {
+        view.patternView.timerCallback(); // catch up at once
+        view.patternView.startTimer (PatternView::refreshMs);
+    }
+    paused = {};
+}
+
 template <typename Page>
 void showPage (TickwrenMainView& view, Page& page)
 {
+    pauseMainScreen (view);
     view.addAndMakeVisible (page);
     page.setBounds (0, 0, view.getWidth(), view.getHeight());
     page.toFront (true);
@@ -51,6 +94,7 @@ void closePage (TickwrenMainView& view, std::unique_ptr<Page>& page)
     // Null the member before the page dies, so nothing reaches it while it is destroyed.
     std::unique_ptr<Page> dying (page.release());
     dying.reset();
+    resumeMainScreen (view);
     if (view.isShowing())
         view.grabKeyboardFocus();
 }

@@ -134,6 +134,11 @@ public:
     void closeSpacePage();
     void onPageClosed (void (TickwrenMainView::*closer)());
     void onPageEdited();
+    /** What an open page paused of the main screen beneath it, to resume when the last page closes. */
+    struct PausedUnderPage
+    {
+        bool grid = false, pumpView = false;
+    } pausedUnderPage;
 
     // ---- menus (MainViewMenus.cpp) -----------------------------------------------------
     void showOptionsMenu();

@@ -245,3 +245,27 @@ TEST_F (PageOpening, ClosingTheViewWithEveryKindOfPageOpenLeavesNoCallbackBehind
     tw::test::pump (30);
     SUCCEED();
 }
+
+TEST_F (PageOpening, TheMainScreenBeneathAPageStopsRefreshingUntilTheLastPageCloses)
+{
+    view->patternView.hoveredGlitchStep = 6;
+    ASSERT_TRUE (view->patternView.isTimerRunning());
+    view->openFxChainPage();
+    EXPECT_FALSE (view->patternView.isTimerRunning());
+    EXPECT_FALSE (view->pumpView.isVisible());
+    EXPECT_EQ (view->patternView.hoveredGlitchStep, -1) << "the pointer is over the page";
+
+    view->openSamplesPage();
+    view->closeSamplesPage();
+    EXPECT_FALSE (view->patternView.isTimerRunning()) << "the chain page still covers the screen";
+
+    view->closeFxChainPage();
+    EXPECT_TRUE (view->patternView.isTimerRunning());
+    EXPECT_TRUE (view->pumpView.isVisible());
+
+    // A grid a test or the host stopped stays stopped.
+    view->patternView.stopTimer();
+    view->openFxPage (0);
+    view->openFxPage (0);
+    EXPECT_FALSE (view->patternView.isTimerRunning());
+}
