@@ -37,6 +37,7 @@ TickwrenMainView::TickwrenMainView (TickwrenAudioProcessor& p) : processor (&p)
             knob->sliderValueChanged();
 
     setSize (designWidth, designHeight);
+    setOpaque (true); // paint fills every pixel with the panel
     setWantsKeyboardFocus (true);
     updateSampleStatus();
     updateRateKnobs();
