@@ -258,3 +258,52 @@ TEST_F (DetailTest, PlayAuditionsTheSelectedSample)
     EXPECT_EQ (previewIndex(), 2);
 }
 } // namespace tw::test
+
+namespace tw::test
+{
+namespace
+{
+juce::String expectedDb (float db)
+{
+    const double a = std::round (db * 10.0) / 10.0;
+    return (a > 0 ? "+" : a < 0 ? "" : " ") + juce::String (a == 0 ? 0.0 : a, 1) + " dB";
+}
+} // namespace
+
+TEST_F (DetailTest, LevelReadoutTellsAutoManualUnreachableAndTamed)
+{
+    // A loud square, and a lone click: far too quiet for its peak to be levelled up to the others.
+    auto click = makeBuffer (4800, [] (int f) { return f < 3 ? 0.9f : (f % 2 == 0 ? 0.0005f : -0.0005f); });
+    installPool ({ loudFromStart (4800), std::move (click), loudFromStart (4800, 0.2f) });
+    openPage (0);
+
+    const auto& loud = processor->getSampleAnalysis (0);
+    ASSERT_FALSE (loud.cantReach);
+    EXPECT_EQ (detail->levelReadout (0).text, "auto " + expectedDb (loud.suggestDb));
+    EXPECT_EQ (detail->levelReadout (0).colour, juce::Colour (0xff4f4f54));
+
+    const auto& clickAnalysis = processor->getSampleAnalysis (1);
+    ASSERT_TRUE (clickAnalysis.cantReach);
+    auto unreachable = "can't reach target (" + juce::String (clickAnalysis.gainDb, 1) + " dB)";
+    if (clickAnalysis.tameDb > 0.0f)
+        unreachable << ", tamed " << juce::String (clickAnalysis.tameDb, 1) << " dB";
+    EXPECT_EQ (detail->levelReadout (1).text, unreachable);
+    EXPECT_EQ (detail->levelReadout (1).colour, juce::Colour (0xff7a2a0a));
+
+    setSettings (2, [] (SampleSettings& s) { s.manualTrim = true; s.trimDb = 2.0f; });
+    EXPECT_EQ (detail->levelReadout (2).text, "manual");
+
+    // Taming the click: once its audio is remade, the readout says by how much.
+    setSettings (1, [] (SampleSettings& s) { s.tame = true; });
+    pump (600);
+    const auto& tamed = processor->getSampleAnalysis (1);
+    ASSERT_GT (tamed.tameDb, 0.0f);
+    EXPECT_TRUE (detail->levelReadout (1).text.endsWith (", tamed " + juce::String (tamed.tameDb, 1) + " dB"))
+        << detail->levelReadout (1).text;
+
+    // With Autolevel off every trim reads as manual.
+    auto* autoLevel = processor->getParameterTree().getParameter ("autoLevel");
+    autoLevel->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (detail->levelReadout (0).text, "manual");
+}
+} // namespace tw::test

@@ -388,3 +388,46 @@ TEST_F (SamplesPageTest, OverviewOfAFullPoolSpacesTicksToTheStrip)
     page->resized();
 }
 } // namespace
+
+namespace
+{
+using tw::test::SamplesPageTest;
+
+TEST_F (SamplesPageTest, LevelTooltipOfASampleThatCannotReachTheTarget)
+{
+    openPage(); // the built-in kit: some of its samples cannot reach the level target
+    int index = -1;
+    for (int i = 0; i < processor->getPool()->size(); ++i)
+        if (processor->getSampleAnalysis()[(size_t)i].cantReach)
+            index = i;
+    ASSERT_GE (index, 0);
+    const float gain = processor->getSampleAnalysis()[(size_t)index].gainDb;
+    const auto text = page->getList().tooltipAt (cellCentre (index, SamplesOverlay::levelCell).roundToInt());
+    EXPECT_EQ (text, "can't reach target: the peak ceiling stops the trim at " + SamplesOverlay::decibelText (gain) +
+                         " (allow taming to go further)");
+    EXPECT_TRUE (text.contains (" dB (allow"));
+}
+
+TEST_F (SamplesPageTest, ShownLevelFollowsAutolevelUnlessTheTrimIsManual)
+{
+    loadNumberedPool (3);
+    setSettings (0, [] (SampleSettings& s) { s.trimDb = -3.0f; });
+    setSettings (1,
+                 [] (SampleSettings& s)
+                 {
+                     s.trimDb = 2.5f;
+                     s.manualTrim = true;
+                 });
+    openPage();
+    auto* autoLevel = processor->getParameterTree().getParameter ("autoLevel");
+
+    autoLevel->setValueNotifyingHost (0.0f);
+    EXPECT_FLOAT_EQ (page->shownLevelTrim (0), -3.0f); // not manual, but Autolevel is off
+    EXPECT_FLOAT_EQ (page->shownLevelTrim (1), 2.5f);
+
+    autoLevel->setValueNotifyingHost (1.0f);
+    EXPECT_FLOAT_EQ (page->shownLevelTrim (0), processor->getSampleAnalysis()[0].suggestDb);
+    EXPECT_FLOAT_EQ (page->shownLevelTrim (1), 2.5f);
+    EXPECT_FLOAT_EQ (page->shownLevelTrim (99), 0.0f); // past the pool: the default records
+}
+} // namespace

@@ -38,13 +38,6 @@ SamplesOverlay::Detail::Detail (SamplesOverlay& ownerPage)
     setUpWells();
     setUpButtons();
 
-    // The page keeps the keyboard (Escape, the arrows): no control of the panel takes it.
-    for (auto* button : { &flatButton, &playButton, &noteButton, &sectionButton })
-    {
-        button->setWantsKeyboardFocus (false);
-        button->setMouseClickGrabsKeyboardFocus (false);
-    }
-
     for (auto* child : std::initializer_list<juce::Component*> { &clipWell, &lowCutWell, &highCutWell, &flatButton,
                                                                  &levelWell, &weightWell, &semitonesWell, &centsWell,
                                                                  &autoLamp, &useLamp, &tameLamp, &decayLamp,
@@ -56,9 +49,9 @@ SamplesOverlay::Detail::~Detail() = default;
 
 void SamplesOverlay::Detail::setUpWells()
 {
-    struct WellSpec
+    struct WellSetup
     {
-        PageWell& well;
+        tw::ui::DragWell& well;
         juce::NormalisableRange<double> range;
         double skewMidPoint; // 0 = linear
         std::function<juce::String (double)> text;
@@ -66,7 +59,7 @@ void SamplesOverlay::Detail::setUpWells()
         void (Detail::*setter)();
     };
 
-    const WellSpec specs[] = {
+    const WellSetup setups[] = {
         { levelWell, { -24.0, 12.0, 0.1 }, 0.0, [] (double v) { return SamplesOverlay::decibelText ((float) v); },
           "The level trim. With Autolevel on it follows the suggestion until you move it.", &Detail::setLevelTrim },
         { weightWell, { 0.0, 1.0, 0.01 }, 0.0, [] (double v) { return juce::String (juce::roundToInt (v * 100.0)) + " %"; },
@@ -90,17 +83,17 @@ void SamplesOverlay::Detail::setUpWells()
           "This sample's high cut (12 dB/oct): a sharp top softened. All the way right: off.", &Detail::setHighCut },
     };
 
-    for (const auto& spec : specs)
+    for (const auto& setup : setups)
     {
-        auto range = spec.range;
-        if (spec.skewMidPoint > 0.0)
-            range.setSkewForCentre (spec.skewMidPoint);
-        SamplesOverlay::styleWell (spec.well);
-        spec.well.textFromValueFunction = spec.text;
-        spec.well.setNormalisableRange (range);
-        spec.well.setTooltip (spec.tooltip);
-        spec.well.onValueChange = [this, setter = spec.setter] { (this->*setter)(); };
-        spec.well.updateText();
+        auto range = setup.range;
+        if (setup.skewMidPoint > 0.0)
+            range.setSkewForCentre (setup.skewMidPoint);
+        SamplesOverlay::styleWell (setup.well);
+        setup.well.textFromValueFunction = setup.text;
+        setup.well.setNormalisableRange (range);
+        setup.well.setTooltip (setup.tooltip);
+        setup.well.onValueChange = [this, setter = setup.setter] { (this->*setter)(); };
+        setup.well.updateText();
     }
 }
 

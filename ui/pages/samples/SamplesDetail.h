@@ -2,7 +2,9 @@
 
 #include "ui/pages/samples/SamplesOverlay.h"
 
-#include "ui/pages/samples/SamplesStandIns.h"
+#include "ui/controls/DragWell.h"
+#include "ui/controls/LampButton.h"
+#include "ui/controls/NoKeyTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -96,17 +98,25 @@ public:
         by bisection over -1..1 (the segment's value grows with its bend). */
     static float solveBend (const EnvelopeCurve& curve, int segment, float fraction, float level);
 
+    /** The level readout beside the "auto" lamp: its text and ink. */
+    struct Readout
+    {
+        juce::String text;
+        juce::Colour colour;
+    };
+    Readout levelReadout (int index) const;
+
     // ---- what the layout set (read by the page's tests and the painter) -----------
     juce::Rectangle<int> getWaveBox() const noexcept { return waveBox; }
     juce::Rectangle<int> getReadoutArea() const noexcept { return readoutArea; }
     juce::Rectangle<int> getHintArea() const noexcept { return hintArea; }
     const std::vector<float>& getPeaks() const noexcept { return peaks; }
 
-    PageWell clipWell, lowCutWell, highCutWell;
-    juce::TextButton flatButton;
-    PageWell levelWell, weightWell, semitonesWell, centsWell;
-    PageLamp autoLamp, useLamp, tameLamp, decayLamp;
-    juce::TextButton playButton, noteButton, sectionButton;
+    tw::ui::DragWell clipWell, lowCutWell, highCutWell;
+    NoKeyTextButton flatButton;
+    tw::ui::DragWell levelWell, weightWell, semitonesWell, centsWell;
+    LampButton autoLamp, useLamp, tameLamp, decayLamp;
+    NoKeyTextButton playButton, noteButton, sectionButton;
 
 private:
     /** The selected pool index when it lies inside the pool, else -1. */

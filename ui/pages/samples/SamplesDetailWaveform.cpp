@@ -293,27 +293,33 @@ void SamplesOverlay::Detail::paintRowTitles (juce::Graphics& g)
         g.drawText (titles[r], juce::Rectangle<int> (levelWell.getX() - 64, rowTops[r], 60, 26), juce::Justification::centredLeft, false);
 }
 
-void SamplesOverlay::Detail::paintReadout (juce::Graphics& g, int index)
+SamplesOverlay::Detail::Readout SamplesOverlay::Detail::levelReadout (int index) const
 {
     const auto& settings = owner->settingsOf (index);
     const auto& analysis = owner->analysisOf (index);
 
-    juce::String text;
+    Readout readout;
     if (analysis.cantReach)
     {
-        g.setColour (warningInk);
-        text = "can't reach target (" + juce::String (analysis.gainDb, 1) + " dB)";
+        readout.colour = warningInk;
+        readout.text = "can't reach target (" + juce::String (analysis.gainDb, 1) + " dB)";
     }
     else
     {
-        g.setColour (softInk);
+        readout.colour = softInk;
         const auto* autoLevel = owner->processor->getParameterTree().getRawParameterValue ("autoLevel");
         const bool following = ! settings.manualTrim && autoLevel != nullptr && autoLevel->load() > 0.5f;
-        text = following ? "auto " + SamplesOverlay::decibelText (analysis.suggestDb) : juce::String ("manual");
+        readout.text = following ? "auto " + SamplesOverlay::decibelText (analysis.suggestDb) : juce::String ("manual");
     }
     if (analysis.tameDb > 0.0f)
-        text << ", tamed " << juce::String (analysis.tameDb, 1) << " dB";
+        readout.text << ", tamed " << juce::String (analysis.tameDb, 1) << " dB";
+    return readout;
+}
 
+void SamplesOverlay::Detail::paintReadout (juce::Graphics& g, int index)
+{
+    const auto readout = levelReadout (index);
+    g.setColour (readout.colour);
     g.setFont (plain (12.0f));
-    g.drawText (text, readoutArea, juce::Justification::centredLeft, true);
+    g.drawText (readout.text, readoutArea, juce::Justification::centredLeft, true);
 }

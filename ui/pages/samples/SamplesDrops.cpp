@@ -142,11 +142,11 @@ void SamplesOverlay::chooseSamplesToAdd()
     const int chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
                              juce::FileBrowserComponent::canSelectDirectories |
                              juce::FileBrowserComponent::canSelectMultipleItems;
-    juce::WeakReference<SamplesOverlay> weak (this);
+    juce::Component::SafePointer<SamplesOverlay> weak (this);
     fileChooser->launchAsync (chooserFlags,
                               [weak] (const juce::FileChooser& chooser)
                               {
-                                  auto* page = weak.get();
+                                  auto* page = weak.getComponent();
                                   if (page == nullptr)
                                       return;
                                   juce::StringArray paths;

@@ -214,11 +214,11 @@ bool SamplesOverlay::isInSyncWithPool()
     if (!rebuildPending)
     {
         rebuildPending = true;
-        juce::WeakReference<SamplesOverlay> weak (this);
+        juce::Component::SafePointer<SamplesOverlay> weak (this);
         juce::MessageManager::callAsync (
             [weak]
             {
-                if (auto* page = weak.get())
+                if (auto* page = weak.getComponent())
                 {
                     page->rebuildPending = false;
                     if (page->currentPoolStamp() != page->poolGenerationSeen)

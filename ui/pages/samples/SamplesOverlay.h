@@ -250,6 +250,5 @@ private:
     juce::Rectangle<int> panelArea, headerArea, settingsArea, columnHeadArea, selectionBarArea, countsArea;
     int timerTicks = 0;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (SamplesOverlay)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SamplesOverlay)
 };

@@ -437,12 +437,12 @@ void SamplesOverlay::moveSamplesToSection (const std::vector<int>& indices, int 
 
 void SamplesOverlay::postRemoval (std::vector<int> indices)
 {
-    juce::WeakReference<SamplesOverlay> weak (this);
+    juce::Component::SafePointer<SamplesOverlay> weak (this);
     const int stamp = currentPoolStamp();
     juce::MessageManager::callAsync (
         [weak, stamp, indices = std::move (indices)]
         {
-            auto* page = weak.get();
+            auto* page = weak.getComponent();
             if (page == nullptr)
                 return;
             // The indices name samples of the pool the press saw; on any other
