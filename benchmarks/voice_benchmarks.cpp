@@ -11,7 +11,7 @@
 
 #include "AudioCost.h"
 
-#include "pattern/VoiceStart.h"
+#include "samples/VoiceStart.h"
 #include "samples/PitchShift.h"
 #include "samples/SamplePool.h"
 #include "samples/VoiceBank.h"

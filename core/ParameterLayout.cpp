@@ -1,6 +1,6 @@
 #include "core/ParameterLayout.h"
 
-#include "core/NoteLengths.h"
+#include "common/NoteLengths.h"
 #include "pattern/StyleNames.h"
 #include "samples/AnalysisScales.h"
 

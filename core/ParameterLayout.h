@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "core/ParameterRanges.h"
+#include "common/ParameterRanges.h"
 #include "core/ParameterTexts.h"
 
 // The plug-in's 182 host parameters. Their order is the host's parameter index

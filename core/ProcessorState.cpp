@@ -3,7 +3,7 @@
 // stores. Unreadable pieces fall back silently, each on its own.
 
 #include "core/TickwrenAudioProcessor.h"
-#include "core/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include "core/StepList.h"
 #include "core/presets/PresetState.h"

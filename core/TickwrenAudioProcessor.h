@@ -24,7 +24,7 @@
 #include "pattern/PatternValues.h"
 #include "pattern/Sequence.h"
 #include "pattern/SlotSource.h"
-#include "pattern/StepEvent.h"
+#include "common/StepEvent.h"
 #include "samples/FallbackSnare.h"
 #include "samples/SampleAnalysis.h"
 #include "samples/SampleMap.h"

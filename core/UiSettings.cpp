@@ -1,7 +1,7 @@
 #include "core/UiSettings.h"
 
 #include "core/DataFolder.h"
-#include "core/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include <cmath>
 #include <mutex>

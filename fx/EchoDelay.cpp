@@ -1,6 +1,6 @@
 #include "fx/EchoDelay.h"
 
-#include "core/NoteLengths.h"
+#include "common/NoteLengths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "pattern/GeneratorSettings.h"
 
-#include "core/ParameterRanges.h"
+#include "common/ParameterRanges.h"
 
 #include <algorithm>
 #include <cmath>

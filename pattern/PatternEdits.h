@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pattern/Pattern.h"
-#include "pattern/StepEvent.h"
+#include "common/StepEvent.h"
 
 namespace juce
 {

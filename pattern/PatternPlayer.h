@@ -16,8 +16,8 @@
 #include "pattern/PlayerInputs.h"
 #include "pattern/PumpNoise.h"
 #include "pattern/StepClock.h"
-#include "pattern/StepEvent.h"
-#include "pattern/VoiceStart.h"
+#include "common/StepEvent.h"
+#include "samples/VoiceStart.h"
 #include "samples/VoiceBank.h"
 
 #include <cstdint>

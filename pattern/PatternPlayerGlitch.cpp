@@ -1,7 +1,7 @@
 #include "pattern/PatternPlayerGlitch.h"
 
 #include "pattern/Pattern.h"
-#include "pattern/Random.h"
+#include "common/Random.h"
 #include "pattern/SnareLevel.h"
 
 namespace tw::core

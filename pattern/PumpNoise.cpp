@@ -1,7 +1,7 @@
 #include "pattern/PumpNoise.h"
 
 #include "pattern/PumpGain.h"
-#include "pattern/Random.h"
+#include "common/Random.h"
 
 #include <cmath>
 

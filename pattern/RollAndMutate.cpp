@@ -1,6 +1,6 @@
 #include "pattern/RollAndMutate.h"
 
-#include "pattern/Random.h"
+#include "common/Random.h"
 #include "pattern/StyleTables.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "pattern/SnareLevel.h"
 
 #include "pattern/Pattern.h"
-#include "pattern/Random.h"
+#include "common/Random.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "pattern/StepGenerator.h"
 
 #include "pattern/CaptureSteps.h"
-#include "pattern/Random.h"
+#include "common/Random.h"
 #include "pattern/StyleTables.h"
 #include "samples/SampleMap.h"
 

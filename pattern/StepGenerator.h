@@ -2,7 +2,7 @@
 
 #include "pattern/GeneratorSettings.h"
 #include "pattern/Pattern.h"
-#include "pattern/StepEvent.h"
+#include "common/StepEvent.h"
 
 #include <cstdint>
 

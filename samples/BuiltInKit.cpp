@@ -1,6 +1,6 @@
 #include "samples/BuiltInKit.h"
 
-#include "pattern/Random.h"
+#include "common/Random.h"
 #include "samples/SamplePool.h"
 
 #include <algorithm>

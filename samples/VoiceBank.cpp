@@ -1,6 +1,6 @@
 #include "samples/VoiceBank.h"
 
-#include "pattern/VoiceStart.h"
+#include "samples/VoiceStart.h"
 #include "samples/ResamplerSinc.h"
 
 #include <algorithm>

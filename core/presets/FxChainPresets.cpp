@@ -1,5 +1,5 @@
 #include "core/presets/FxChainPresets.h"
-#include "core/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include "core/DataFolder.h"
 #include "core/presets/FactoryPresets.h"
@@ -124,6 +124,8 @@ std::vector<FxChainPreset> loadUserFxChainsIn (const juce::File& dataFolder)
     std::vector<FxChainPreset> chains;
     for (const auto& file : files)
     {
+        if (file.getSize() > maxChainFileBytes)
+            continue;
         // Parsed from text without an input source: no external entities.
         const auto xml = tw::core::parseUntrustedXml (file);
         if (xml == nullptr)

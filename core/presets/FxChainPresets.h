@@ -39,8 +39,13 @@ FxChainPreset makeFxChain (const juce::String& name, const FxOrder& order,
 /** "Clean (the first chain)", "Dub echoes", "Crushed room", "Wide plate". */
 std::vector<FxChainPreset> getFactoryFxChains();
 
-/** Every "*.xml" file directly in the chain folder whose root is exactly
-    "FxChain", sorted by full path without regard to case. */
+/** Chain files above this size are not read: a chain is a few kilobytes, and
+    the menu reads every file each time it opens. */
+inline constexpr juce::int64 maxChainFileBytes = 1 << 20;
+
+/** Every "*.xml" file directly in the chain folder, of at most
+    maxChainFileBytes, whose root is exactly "FxChain", sorted by full path
+    without regard to case. */
 std::vector<FxChainPreset> loadUserFxChainsIn (const juce::File& dataFolder);
 std::vector<FxChainPreset> loadUserFxChains();
 

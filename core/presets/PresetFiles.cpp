@@ -1,5 +1,5 @@
 #include "core/presets/PresetFiles.h"
-#include "core/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include "core/DataFolder.h"
 #include "core/presets/FolderMembership.h"

@@ -1,5 +1,5 @@
 #include "core/presets/PresetXml.h"
-#include "core/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include "core/presets/ParameterAccess.h"
 #include "core/presets/PresetKinds.h"

@@ -1,5 +1,5 @@
 #include "pattern/memory/PatternFiles.h"
-#include "core/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include "pattern/memory/GeneStream.h"
 #include "pattern/memory/PatternValuesText.h"

@@ -1,4 +1,4 @@
-#include "core/UntrustedXml.h"
+#include "common/UntrustedXml.h"
 
 #include <gtest/gtest.h>
 

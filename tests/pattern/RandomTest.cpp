@@ -1,7 +1,7 @@
 // The engine's random sources against values worked out by hand and against a
 // small model of each generator written here from its definition.
 
-#include "pattern/Random.h"
+#include "common/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "samples/MipLevels.h"
 #include "samples/VoiceBank.h"
 
-#include "pattern/VoiceStart.h"
+#include "samples/VoiceStart.h"
 
 #include <gtest/gtest.h>
 

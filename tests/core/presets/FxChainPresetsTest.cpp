@@ -235,6 +235,9 @@ TEST_F (FxChainPresetsTest, UserListingKeepsOnlyFxChainRootsSortedByPath)
     write ("d.xml", "<fxchain/>");
     write ("e.xml", "not xml at all");
     write ("f.txt", "<FxChain/>");
+    // A well-formed chain too big to be one.
+    const auto big = "<FxChain>" + juce::String::repeatedString ("<!-- padding -->", 70000) + "</FxChain>";
+    write ("g.xml", big.toRawUTF8());
 
     const auto users = tw::presets::loadUserFxChainsIn (dataFolder);
     ASSERT_EQ (users.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FxChainPresets.h"
+#include "ui/fx/PrivateDataFolder.h"
 #include "ui/pages/fx/FxChainOverlay.h"
 
 // The fx chain page's questions are real alert windows: saving under a name
@@ -33,6 +34,7 @@ juce::String messageOf (juce::Component* window)
 
 struct DialogFixture : ::testing::Test
 {
+    tw::test::PrivateDataFolder dataFolder;
     std::unique_ptr<TickwrenAudioProcessor> processor = tw::test::makeProcessor();
     std::unique_ptr<FxChainOverlay> page;
     std::unique_ptr<tw::test::WindowBench> bench;

@@ -4,6 +4,7 @@
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FxChainPresets.h"
 #include "ui/pages/fx/FxChainOverlay.h"
+#include "ui/fx/PrivateDataFolder.h"
 
 #include <cmath>
 
@@ -236,6 +237,7 @@ TEST_F (ChainFixture, SummariesSayWhatEachBlockDoes)
 
 TEST_F (ChainFixture, PresetsMenuListsChainsAndUnreadableFiles)
 {
+    tw::test::PrivateDataFolder dataFolder;
     auto folder = tw::presets::getFxChainFolder();
     folder.deleteRecursively();
     folder.createDirectory();

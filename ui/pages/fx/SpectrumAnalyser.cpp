@@ -6,8 +6,16 @@
 #include <cmath>
 
 SpectrumAnalyser::SpectrumAnalyser()
-    : ring ((size_t)size, 0.0f), real ((size_t)size, 0.0f), imaginary ((size_t)size, 0.0f), levels ((size_t)numBins, silentDb)
+    : ring ((size_t)size, 0.0f),
+      window ((size_t)size, 0.0f),
+      real ((size_t)size, 0.0f),
+      imaginary ((size_t)size, 0.0f),
+      levels ((size_t)numBins, silentDb)
 {
+    // Hann, with the denominator size - 1; computed once, not every frame.
+    const double twoPi = juce::MathConstants<double>::twoPi;
+    for (int i = 0; i < size; ++i)
+        window[(size_t)i] = (float)(0.5 - 0.5 * std::cos (twoPi * i / (size - 1)));
 }
 
 void SpectrumAnalyser::push (const float* samples, int count) noexcept
@@ -25,13 +33,13 @@ float SpectrumAnalyser::levelAt (int bin) const noexcept { return levels[(size_t
 
 void SpectrumAnalyser::update (float fallDb) noexcept
 {
-    const double twoPi = juce::MathConstants<double>::twoPi;
-    for (int i = 0; i < size; ++i)
-    {
-        const float window = (float)(0.5 - 0.5 * std::cos (twoPi * i / (size - 1)));
-        real[(size_t)i] = window * ring[(size_t)((writePosition + i) % size)]; // oldest first
-        imaginary[(size_t)i] = 0.0f;
-    }
+    // Oldest sample first: the ring from the write position on, then from its start.
+    const int older = size - writePosition;
+    for (int i = 0; i < older; ++i)
+        real[(size_t)i] = window[(size_t)i] * ring[(size_t)(writePosition + i)];
+    for (int i = older; i < size; ++i)
+        real[(size_t)i] = window[(size_t)i] * ring[(size_t)(i - older)];
+    std::fill (imaginary.begin(), imaginary.end(), 0.0f);
     fft (real.data(), imaginary.data(), size);
 
     for (int k = 1; k < numBins; ++k)

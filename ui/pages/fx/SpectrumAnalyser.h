@@ -30,6 +30,6 @@ public:
     static void fft (float* real, float* imaginary, int n) noexcept;
 
 private:
-    std::vector<float> ring, real, imaginary, levels;
+    std::vector<float> ring, window, real, imaginary, levels;
     int writePosition = 0;
 };

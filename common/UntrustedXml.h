@@ -9,7 +9,7 @@
 // of text that is not valid UTF-8, and loops for ever on a processing
 // instruction inside an element ("<a><?x?>t</a>"). Our own writers produce
 // neither, so such text is refused as unreadable before JUCE sees it.
-// Header-only, so the pattern library can use it too.
+// Header-only, so every engine library can use it.
 
 namespace tw::core
 {

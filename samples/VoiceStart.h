@@ -4,7 +4,7 @@
 // snare hit and hands it to VoiceBank::trigger; the bank copies what it needs,
 // so the record is plain and lives on the stack or in the player's fixed queue.
 
-#include "pattern/StepEvent.h"
+#include "common/StepEvent.h"
 #include "samples/EnvelopeCurve.h"
 
 #include <cstdint>
