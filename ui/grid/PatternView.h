@@ -35,6 +35,7 @@ public:
 
     /** Shows a text in a box over the steps for four seconds. */
     void showMessage (const juce::String& text);
+    const juce::String& getMessage() const noexcept { return message; }
 
     /** Sets one step's glitch pick (0 free .. 5 none). */
     void setGlitch (int step, int kind, bool pushHistory);
