@@ -8,6 +8,7 @@
 #include "ui/editor/MainViewPages.h"
 #include "ui/editor/MainViewTooltips.h"
 #include "ui/editor/ParameterWrites.h"
+#include "ui/look/ComponentTeardown.h"
 
 TickwrenMainView::TickwrenMainView (TickwrenAudioProcessor& p) : processor (&p)
 {
@@ -36,6 +37,7 @@ TickwrenMainView::TickwrenMainView (TickwrenAudioProcessor& p) : processor (&p)
             knob->sliderValueChanged();
 
     setSize (designWidth, designHeight);
+    setOpaque (true); // paint fills every pixel with the panel
     setWantsKeyboardFocus (true);
     updateSampleStatus();
     updateRateKnobs();
@@ -454,11 +456,13 @@ void TickwrenMainView::releaseDialogsAndPages()
         if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
             focused->giveAwayKeyboardFocus();
 
+    // Late closes and answers must find nothing to call.
     for (auto& message : openMessages)
         if (message != nullptr)
         {
             message->onClose = nullptr;
             removeChildComponent (message.get());
+            tw::ui::resetOwnedComponent (message);
         }
     openMessages.clear();
 
@@ -466,12 +470,12 @@ void TickwrenMainView::releaseDialogsAndPages()
     {
         confirmDialog->onResult = nullptr;
         removeChildComponent (confirmDialog.get());
-        confirmDialog.reset();
+        tw::ui::resetOwnedComponent (confirmDialog);
     }
 
-    spacePage.reset();
-    fxChainPage.reset();
-    fxPage.reset();
-    samplesPage.reset();
-    patternsPage.reset();
+    tw::ui::resetOwnedComponent (spacePage);
+    tw::ui::resetOwnedComponent (fxChainPage);
+    tw::ui::resetOwnedComponent (fxPage);
+    tw::ui::resetOwnedComponent (samplesPage);
+    tw::ui::resetOwnedComponent (patternsPage);
 }

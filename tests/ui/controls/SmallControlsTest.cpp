@@ -5,6 +5,7 @@
 #include "core/UiSettings.h"
 #include "ui/controls/DiceButton.h"
 #include "ui/controls/DragWell.h"
+#include "ui/controls/HostMenuKeys.h"
 #include "ui/controls/IconButtonDrawing.h"
 #include "ui/controls/LampButton.h"
 #include "ui/controls/MiniFader.h"
@@ -268,4 +269,22 @@ TEST (MiniFader, FillTurnsAmberAboveTheFloorAndTheZeroMarkLiesWhereZeroWould)
     EXPECT_NEAR (fader.proportionOfZero(), 0.5, 1e-9);
     fader.setRange (2.0, 6.0);
     EXPECT_NEAR (fader.proportionOfZero(), -0.5, 1e-9) << "outside the track, where 0 would be";
+}
+
+TEST (HostMenuKeys, TakesNoKeyAndForgetsAWindowThatWentAway)
+{
+    tw::ui::HostMenuKeys keys;
+    auto first = std::make_unique<juce::Component>();
+    juce::Component second;
+    keys.attachTo (*first);
+    EXPECT_EQ (keys.getAttached(), first.get());
+    EXPECT_FALSE (keys.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0), first.get()));
+    EXPECT_FALSE (keys.keyStateChanged (true, first.get()));
+
+    first.reset();
+    EXPECT_EQ (keys.getAttached(), nullptr) << "a weak reference";
+    keys.attachTo (second);
+    EXPECT_EQ (keys.getAttached(), &second);
+    keys.detach();
+    EXPECT_EQ (keys.getAttached(), nullptr);
 }

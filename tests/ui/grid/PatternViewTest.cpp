@@ -230,3 +230,49 @@ TEST_F (PatternViewTest, MessagesCallTheEditCallbackAndFilesAreLeftToTheView)
     EXPECT_EQ (edits, 1);
     EXPECT_FALSE (grid->isInterestedInFileDrag ({ "/tmp/a.wav" }));
 }
+
+TEST_F (PatternViewTest, GlitchSnareAndRatchetLanes)
+{
+    const int stutter[] = { 5 };
+    const int none[] = { 2 };
+    processor->setGlitchPicks (stutter, 1, 1, false);
+    processor->setGlitchPicks (none, 1, 5, false);
+    const int snare[] = { 4 };
+    const int noSnare[] = { 12 };
+    processor->setSnarePicks (snare, 1, 1, false);
+    processor->setSnarePicks (noSnare, 1, 3, false);
+    processor->setRatchets (8, 4, false);
+    StepEvent events[32];
+    processor->getStepEvents (events);
+    auto image = refreshAndSnapshot();
+
+    // Glitch lane (y 245 to 261): a hand pick is a filled box in its colour,
+    // "none" a muted box, a free step that played nothing is bare.
+    const float glitchY = 249.0f;
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (5) + 6.0f, glitchY), palette::glitchStutter));
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (2) + 6.0f, glitchY),
+                                       palette::stepCell.overlaidWith (palette::screenInkMuted.withAlpha (0.35f))));
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (9) + 6.0f, glitchY), palette::stepCell));
+
+    // Snare lane (y 277 to 291): a hand snare is a cream bar, "no snare" a
+    // cross, and a step without either shows the lane.
+    const auto snareLane = palette::stepCell.darker (0.3f);
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (4) + stepWidth / 2.0f, 284.0f), palette::cream));
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (12) + stepWidth / 2.0f, 284.0f),
+                                       snareLane.overlaidWith (palette::cream.withAlpha (0.7f)), 40));
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (1) + stepWidth / 2.0f, 284.0f), snareLane));
+
+    // Ratchet lane (y 261 to 277): four ticks along the bottom of step 8's cell.
+    const float cellX = columnX (8) + 1.5f;
+    const float pitch = ((stepWidth - 3.0f) - 14.0f) / 4.0f;
+    const auto tick = palette::stepCell.darker (0.15f).overlaidWith (palette::amber.withAlpha (events[8].hit ? 0.9f : 0.3f));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE (tw::test::colourNear (at (image, cellX + 2.0f + (float)k * pitch + 1.0f, 273.0f), tick, 6)) << k;
+
+    // "Lock all" boxes every free step: one that played nothing shows a boxed "x".
+    processor->lockAllGlitches();
+    image = refreshAndSnapshot();
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (9) + 6.0f, glitchY),
+                                       palette::stepCell.overlaidWith (palette::screenInkMuted.withAlpha (0.2f))));
+    EXPECT_TRUE (tw::test::colourNear (at (image, columnX (5) + 6.0f, glitchY), palette::glitchStutter));
+}
