@@ -10,6 +10,8 @@
 #include "ui/editor/TickwrenAudioProcessorEditor.h"
 #include "ui/grid/PatternView.h"
 
+#include <functional>
+
 namespace
 {
 constexpr float stepWidth = 1316.0f / 32.0f;
@@ -23,6 +25,15 @@ float xOf (int step)
 const juce::ModifierKeys rightButton = juce::ModifierKeys::rightButtonModifier;
 const juce::ModifierKeys ctrlRight (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::ctrlModifier);
 
+/** Runs the message loop until the condition holds (at most `ms`), so a
+    loaded machine does not fail what merely came late. */
+bool waitFor (const std::function<bool()>& condition, int ms = 2000)
+{
+    for (int waited = 0; waited < ms && !condition(); waited += 10)
+        tw::test::pump (10);
+    return condition();
+}
+
 /** The top-level components on the desktop now. */
 juce::Array<juce::Component*> desktopWindows()
 {
@@ -34,12 +45,18 @@ juce::Array<juce::Component*> desktopWindows()
 }
 
 /** The menu window that opened since `before` was taken, or null. */
-juce::Component* newMenuWindow (const juce::Array<juce::Component*>& before)
+juce::Component* newMenuWindow (const juce::Array<juce::Component*>& before, int waitMs = 2000)
 {
-    for (auto* window : desktopWindows())
-        if (!before.contains (window) && window->isShowing())
-            return window;
-    return nullptr;
+    juce::Component* found = nullptr;
+    waitFor (
+        [&] {
+            for (auto* window : desktopWindows())
+                if (!before.contains (window) && window->isShowing())
+                    found = window;
+            return found != nullptr;
+        },
+        waitMs);
+    return found;
 }
 
 /** Keys typed into an open menu, as its window receives them. */
@@ -104,7 +121,7 @@ TEST_F (GridInWindow, ARightClickInTheStepAreaOnlyOpensTheStepMenu)
 
     // "Rest" is the first enabled item on an undrawn step ("Open hat" is greyed).
     typeIntoMenu (*menu, { juce::KeyPress::downKey, juce::KeyPress::returnKey });
-    tw::test::pump (80);
+    EXPECT_TRUE (waitFor ([this] { return edits > 0; }));
     EXPECT_EQ (processor->getPattern().drawnLevel[6], -1.0f);
     EXPECT_EQ (historyAdded(), 1);
     EXPECT_EQ (edits, 1);
@@ -114,21 +131,24 @@ TEST_F (GridInWindow, WithoutDrawModeOrCtrlARightClickInTheStepAreaDoesNothing)
 {
     const auto windows = desktopWindows();
     rightClick ({ xOf (6), 120.0f }, rightButton);
-    EXPECT_EQ (newMenuWindow (windows), nullptr);
+    EXPECT_EQ (newMenuWindow (windows, 200), nullptr);
     EXPECT_EQ (edits, 0);
 }
 
 TEST_F (GridInWindow, ADismissedMenuOrAGridGoneBeforeTheAnswerChangesNothing)
 {
     const auto before = processor->getPattern();
+    auto windows = desktopWindows();
     rightClick ({ xOf (3), snareY }, rightButton);
+    ASSERT_NE (newMenuWindow (windows), nullptr);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     tw::test::pump (80);
     EXPECT_TRUE (Pattern::equals (processor->getPattern(), before));
     EXPECT_EQ (edits, 0);
 
     // The snare menu stays open while the grid goes; its answer then finds nobody.
-    const auto windows = desktopWindows();
+    tw::test::pump (80);
+    windows = desktopWindows();
     rightClick ({ xOf (3), snareY }, rightButton);
     auto* menu = newMenuWindow (windows);
     ASSERT_NE (menu, nullptr);
@@ -210,7 +230,7 @@ TEST (MainViewMenusX, AWindowSizeResizesTheEditorAfterTheMenuHasClosed)
         const int widthBefore = editor->getWidth();
         view.handleOptionsMenuResult (c.id);
         EXPECT_EQ (editor->getWidth(), widthBefore) << "not inside the menu's callback";
-        tw::test::pump (80);
+        waitFor ([&] { return editor->getWidth() == c.width; });
         EXPECT_EQ (editor->getWidth(), c.width) << c.id;
         EXPECT_EQ (editor->getHeight(), c.height) << c.id;
     }

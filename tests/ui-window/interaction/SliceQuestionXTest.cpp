@@ -8,7 +8,17 @@ using namespace droptest;
 
 namespace
 {
-using SliceQuestionX = DropFixture;
+class SliceQuestionX : public DropFixture
+{
+protected:
+    /** The answer comes in a later message; a loaded machine may take a while. */
+    void waitForAnswer()
+    {
+        for (int waited = 0; waited < 2000 && view->confirmDialog != nullptr; waited += 10)
+            tw::test::pump (10);
+        tw::test::pump (20);
+    }
+};
 } // namespace
 
 TEST_F (SliceQuestionX, EscapeCancelsAndReturnAddsThroughTheWindowsKeys)
@@ -22,7 +32,7 @@ TEST_F (SliceQuestionX, EscapeCancelsAndReturnAddsThroughTheWindowsKeys)
     tw::test::pump (30);
     EXPECT_TRUE (view->confirmDialog->hasKeyboardFocus (true));
     bench.key (juce::KeyPress (juce::KeyPress::escapeKey));
-    tw::test::pump (80);
+    waitForAnswer();
     EXPECT_EQ (view->confirmDialog, nullptr);
     EXPECT_EQ (poolSize(), 3);
     EXPECT_TRUE (view->hasKeyboardFocus (false));
@@ -31,7 +41,7 @@ TEST_F (SliceQuestionX, EscapeCancelsAndReturnAddsThroughTheWindowsKeys)
     ASSERT_NE (view->confirmDialog, nullptr);
     tw::test::pump (30);
     bench.key (juce::KeyPress (juce::KeyPress::returnKey));
-    tw::test::pump (80);
+    waitForAnswer();
     EXPECT_EQ (view->confirmDialog, nullptr);
     const int slices = poolSize() - 3;
     EXPECT_GT (slices, 1);
