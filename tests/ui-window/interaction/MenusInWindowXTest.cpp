@@ -7,6 +7,7 @@
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/editor/ParameterWrites.h"
 #include "ui/editor/TickwrenAudioProcessorEditor.h"
 #include "ui/grid/PatternView.h"
 
@@ -235,4 +236,24 @@ TEST (MainViewMenusX, AWindowSizeResizesTheEditorAfterTheMenuHasClosed)
         EXPECT_EQ (editor->getHeight(), c.height) << c.id;
     }
     editor.reset();
+}
+
+TEST (MainViewMenusX, AGridEditOnTheMainScreenIsStampedAndHoldsTheSequence)
+{
+    auto processor = tw::test::makeProcessor();
+    TickwrenMainView view (*processor);
+    tw::test::WindowBench bench (view);
+    tw::ui::writeParameter (*processor, "sequence", 1.0f);
+    tw::ui::writeParameter (*processor, "editPauses", 1.0f);
+    processor->requests.sequenceHold.store (false);
+    processor->requests.lastUserEditTime.store (0);
+
+    // A click on the grid's snare row, through the window's own event path.
+    const auto cell = view.getLocalPoint (&view.patternView, juce::Point<float> (xOf (4), snareY));
+    bench.mouseMove (cell);
+    bench.mouseDown (cell);
+    bench.mouseUp (cell);
+    EXPECT_EQ (processor->getPattern().snarePick[4], 1);
+    EXPECT_NE (processor->requests.lastUserEditTime.load(), 0u);
+    EXPECT_TRUE (processor->requests.sequenceHold.load());
 }

@@ -310,3 +310,19 @@ TEST_F (DropZones, AFolderOfThousandsOfFilesFillsThePoolAndNamesTheRest)
     EXPECT_TRUE (statusText().startsWith ("not used: ")) << statusText().substring (0, 80);
     EXPECT_TRUE (statusText().contains ("(the pool is full: 100 samples)"));
 }
+
+TEST_F (DropZones, TheSlicingMessageHoldsAPlayingSequenceLikeAnEdit)
+{
+    // The grid's message goes through its edit report, which holds the sequence while the options say so.
+    set ("sequence", 1.0f);
+    set ("editPauses", 1.0f);
+    processor->requests.sequenceHold.store (false);
+    drop ({ writeLoop ("held.wav") }, 700);
+    EXPECT_TRUE (gridMessage().endsWith (" from held"));
+    EXPECT_TRUE (processor->requests.sequenceHold.load());
+
+    set ("editPauses", 0.0f);
+    processor->requests.sequenceHold.store (false);
+    view->patternView.showMessage ("a message while edits do not pause");
+    EXPECT_FALSE (processor->requests.sequenceHold.load());
+}
