@@ -33,7 +33,8 @@ struct VoiceIds
 constexpr VoiceIds voiceIds[] = {
     { "closedPitch", "closedLowCut", "closedHighCut", nullptr, "closedDecayCurve", "closedGate", "closedGateNext" },
     { "openPitch", "openLowCut", "openHighCut", "openFollowsPitch", "openDecayCurve", "openGate", "openGateNext" },
-    { "snarePitch", "snareLowCut", "snareHighCut", "snareFollowsPitch", "snareDecayCurve", "snareGate", "snareGateNext" },
+    { "snarePitch", "snareLowCut", "snareHighCut", "snareFollowsPitch", "snareDecayCurve", "snareGate",
+      "snareGateNext" },
 };
 
 const VoiceIds& idsOf (int voice)
@@ -51,10 +52,10 @@ juce::String noteName (int note)
 
 juce::String windowSizeText (float size)
 {
-    return juce::String (juce::roundToInt (size * 100.0f)) + " %  (" + juce::String (juce::roundToInt (size * 1360.0f))
-           + " x " + juce::String (juce::roundToInt (size * 776.0f)) + ")";
+    return juce::String (juce::roundToInt (size * 100.0f)) + " %  (" +
+           juce::String (juce::roundToInt (size * 1360.0f)) + " x " + juce::String (juce::roundToInt (size * 776.0f)) +
+           ")";
 }
-
 
 /** Parameter items, tracked so the view can detach them when it goes. */
 void addToggle (juce::PopupMenu& menu, tw::ui::ParameterItemTracker& items, juce::AudioProcessorValueTreeState& state,
@@ -72,7 +73,8 @@ void addChoice (juce::PopupMenu& menu, tw::ui::ParameterItemTracker& items, juce
 void addSlider (juce::PopupMenu& menu, tw::ui::ParameterItemTracker& items, juce::AudioProcessorValueTreeState& state,
                 int id, const juce::String& parameterId, const juce::String& label)
 {
-    menu.addCustomItem (id, items.track (std::make_unique<tw::ui::SliderItem> (state, parameterId, label)), nullptr, label);
+    menu.addCustomItem (id, items.track (std::make_unique<tw::ui::SliderItem> (state, parameterId, label)), nullptr,
+                        label);
 }
 } // namespace
 
@@ -102,9 +104,8 @@ void TickwrenMainView::addPitchModeItems (juce::PopupMenu& menu)
 void TickwrenMainView::addSmootherItems (juce::PopupMenu& menu)
 {
     auto& state = processor->getParameterTree();
-    auto toggle = [&] (int id, const char* parameterId, const char* text) {
-        addToggle (menu, menuItems, state, id, parameterId, text);
-    };
+    auto toggle = [&] (int id, const char* parameterId, const char* text)
+    { addToggle (menu, menuItems, state, id, parameterId, text); };
     toggle (70, "smoothBand", "Dynamic high band: the top turned down only where it jumps out (no latency)");
     toggle (71, "smoothAttack", "Softer high-end attacks: the click of each hit rounded up top (no latency)");
     toggle (72, "smoothResonance", "Resonance smoothing: ringing peaks pulled back (256 samples of latency)");
@@ -128,12 +129,10 @@ void TickwrenMainView::addFillItems (juce::PopupMenu& menu)
 juce::PopupMenu TickwrenMainView::makeOptionsMenu()
 {
     auto& state = processor->getParameterTree();
-    auto toggle = [&] (juce::PopupMenu& menu, int id, const char* parameterId, const char* text) {
-        addToggle (menu, menuItems, state, id, parameterId, text);
-    };
-    auto choice = [&] (juce::PopupMenu& menu, int id, const char* parameterId, int index, const char* text) {
-        addChoice (menu, menuItems, state, id, parameterId, index, text);
-    };
+    auto toggle = [&] (juce::PopupMenu& menu, int id, const char* parameterId, const char* text)
+    { addToggle (menu, menuItems, state, id, parameterId, text); };
+    auto choice = [&] (juce::PopupMenu& menu, int id, const char* parameterId, int index, const char* text)
+    { addChoice (menu, menuItems, state, id, parameterId, index, text); };
 
     juce::PopupMenu menu;
     menu.addItem (aboutId, "About Skitterly");
@@ -209,7 +208,8 @@ juce::PopupMenu TickwrenMainView::makeOptionsMenu()
 
 void TickwrenMainView::showOptionsMenu()
 {
-    tw::ui::showMainViewMenu (*this, makeOptionsMenu(), optionsButton, [] (TickwrenMainView& v, int id) { v.handleOptionsMenuResult (id); });
+    tw::ui::showMainViewMenu (*this, makeOptionsMenu(), optionsButton,
+                              [] (TickwrenMainView& v, int id) { v.handleOptionsMenuResult (id); });
 }
 
 void TickwrenMainView::handleOptionsMenuResult (int id)
@@ -225,10 +225,12 @@ void TickwrenMainView::handleOptionsMenuResult (int id)
     // The editor resizes itself: never inside the menu's own callback.
     const float size = windowSizes[index];
     juce::Component::SafePointer<TickwrenMainView> self (this);
-    juce::MessageManager::callAsync ([self, size] {
-        if (auto* view = self.getComponent(); view != nullptr && view->onScaleChosen)
-            view->onScaleChosen (size);
-    });
+    juce::MessageManager::callAsync (
+        [self, size]
+        {
+            if (auto* view = self.getComponent(); view != nullptr && view->onScaleChosen)
+                view->onScaleChosen (size);
+        });
 }
 
 // ---- knob menus ------------------------------------------------------------------------
@@ -264,7 +266,8 @@ bool TickwrenMainView::showToneMenu (int voice, juce::Component* control)
 {
     MiniFader* faders[] = { &closedFader, &openFader, &snareFader };
     auto& at = control != nullptr ? *control : static_cast<juce::Component&> (*faders[juce::jlimit (0, 2, voice)]);
-    tw::ui::showMainViewMenu (*this, makeToneMenu (voice), at, [voice] (TickwrenMainView& v, int id) { v.handleToneMenuResult (voice, id); });
+    tw::ui::showMainViewMenu (*this, makeToneMenu (voice), at,
+                              [voice] (TickwrenMainView& v, int id) { v.handleToneMenuResult (voice, id); });
     return true;
 }
 
@@ -301,7 +304,8 @@ juce::PopupMenu TickwrenMainView::makeDecayMenu (int voice)
 bool TickwrenMainView::showDecayMenu (Knob& knob, int voice)
 {
     const int v = juce::jlimit (0, 2, voice);
-    tw::ui::showMainViewMenu (*this, makeDecayMenu (v), knob, [v] (TickwrenMainView& view, int id) { view.handleDecayMenuResult (v, id); });
+    tw::ui::showMainViewMenu (*this, makeDecayMenu (v), knob,
+                              [v] (TickwrenMainView& view, int id) { view.handleDecayMenuResult (v, id); });
     return true;
 }
 
@@ -393,8 +397,9 @@ juce::String TickwrenMainView::decayTextFromValue (int voice, double value,
 {
     const int v = juce::jlimit (0, 2, voice);
     if (tw::ui::parameterValue (*processor, idsOf (v).gate) > 0.5f)
-        return "gate " + juce::String (juce::roundToInt (decaySliderOf (*this, v).valueToProportionOfLength (value) * 100.0))
-               + " %";
+        return "gate " +
+               juce::String (juce::roundToInt (decaySliderOf (*this, v).valueToProportionOfLength (value) * 100.0)) +
+               " %";
     if (plain)
         return plain (value);
     return juce::String (juce::roundToInt (value)) + " ms";

@@ -81,7 +81,7 @@ public:
     int getRefreshRepaints() const noexcept { return refreshRepaints; }
 
     // The step, snare, ratchet and glitch menus, built afresh for a step, and
-    // what their items do (PatternViewEditing.cpp).
+    // what their items do (PatternViewMenus.cpp).
     juce::PopupMenu makeStepMenu (int step) const;
     juce::PopupMenu makeSnareMenu (int step) const;
     juce::PopupMenu makeRatchetMenu (int step) const;

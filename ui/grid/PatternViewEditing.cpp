@@ -128,7 +128,8 @@ struct PatternViewGestures
     {
         juce::Component::SafePointer<PatternView> grid (&v);
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&v).withMousePosition(),
-                            [grid, step, handler] (int id) {
+                            [grid, step, handler] (int id)
+                            {
                                 auto* view = grid.getComponent();
                                 if (view == nullptr || id == 0)
                                     return;
@@ -270,8 +271,12 @@ struct PatternViewGestures
                 v.setLoop (moved, moved + v.loopLength);
                 break;
             }
-            case 2: v.setLoop (juce::jmin (end - 1, b), end); break;
-            default: v.setLoop (start, juce::jmax (b, start + 1)); break;
+            case 2:
+                v.setLoop (juce::jmin (end - 1, b), end);
+                break;
+            default:
+                v.setLoop (start, juce::jmax (b, start + 1));
+                break;
         }
     }
 

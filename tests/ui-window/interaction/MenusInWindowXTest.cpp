@@ -50,7 +50,8 @@ juce::Component* newMenuWindow (const juce::Array<juce::Component*>& before, int
 {
     juce::Component* found = nullptr;
     waitFor (
-        [&] {
+        [&]
+        {
             for (auto* window : desktopWindows())
                 if (!before.contains (window) && window->isShowing())
                     found = window;

@@ -14,8 +14,9 @@ using CaptureMenu = DropFixture;
 TEST_F (CaptureMenu, WithoutALoopItOffersTheChooserAndGreysForget)
 {
     const auto menu = view->makeCaptureMenu();
-    EXPECT_EQ (menutest::textsOf (menu), juce::StringArray ({ "[no loop captured: drop one on the window]",
-                                                              "Capture a drum loop from a file...", "Forget the loop" }));
+    EXPECT_EQ (menutest::textsOf (menu),
+               juce::StringArray ({ "[no loop captured: drop one on the window]", "Capture a drum loop from a file...",
+                                    "Forget the loop" }));
     EXPECT_TRUE (menutest::rowWithId (menu, 1).enabled);
     EXPECT_FALSE (menutest::rowWithId (menu, 2).enabled);
 }

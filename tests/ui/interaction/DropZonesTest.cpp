@@ -77,7 +77,8 @@ TEST_F (DropZones, DraggingShowsTheZoneUnderThePointer)
     const auto image = tw::test::snapshot (*view);
     const auto middle = tw::test::pixelAt (image, 480, 60);
     const auto left = tw::test::pixelAt (image, 30, 60);
-    EXPECT_TRUE (tw::test::colourNear (middle, left.overlaidWith (tw::ui::palette::amber.withAlpha ((juce::uint8)41)), 6));
+    EXPECT_TRUE (
+        tw::test::colourNear (middle, left.overlaidWith (tw::ui::palette::amber.withAlpha ((juce::uint8)41)), 6));
     EXPECT_FALSE (tw::test::coloursNear (middle, left, 3));
 
     view->fileDragExit ({ "x" });
@@ -173,7 +174,8 @@ TEST_F (DropZones, BrokenAudioGivesTheServicesWordsAndNothingHalfDone)
     };
     const Case cases[] = {
         { cut, "cut: ", "cut: no hits found in it" },
-        { craftedFile, "crafted.wav is longer than a minute: use a loop of 1 to 8 bars", "crafted.wav is longer than a minute" },
+        { craftedFile, "crafted.wav is longer than a minute: use a loop of 1 to 8 bars",
+          "crafted.wav is longer than a minute" },
     };
     for (const auto& c : cases)
     {
@@ -231,10 +233,10 @@ TEST_F (DropZones, TheSliceQuestionSpeaksOfThePoolAndEachAnswerActs)
         ASSERT_NE (view->confirmDialog, nullptr);
         auto& dialog = *view->confirmDialog;
         EXPECT_EQ (dialog.titleLabel.getText(), "Slice break (take 2)?");
-        EXPECT_EQ (dialog.messageLabel.getText(),
-                   "Its hits become samples. Add them to the " + juce::String (c.ownSamples)
-                       + (c.ownSamples == 1 ? " sample" : " samples")
-                       + " in the pool, or clear the pool first? Undo takes either back.");
+        EXPECT_EQ (dialog.messageLabel.getText(), "Its hits become samples. Add them to the " +
+                                                      juce::String (c.ownSamples) +
+                                                      (c.ownSamples == 1 ? " sample" : " samples") +
+                                                      " in the pool, or clear the pool first? Undo takes either back.");
         EXPECT_EQ (dialog.confirmButton.getButtonText(), "Add");
         EXPECT_EQ (dialog.cancelButton.getButtonText(), "Cancel");
         EXPECT_EQ (dialog.thirdButton.getButtonText(), "Clear first");
@@ -288,7 +290,8 @@ TEST_F (DropZones, TheRightThirdCapturesTheFirstLoopAndSaysSo)
 
 TEST_F (DropZones, OddCharactersInPathsAreJustNames)
 {
-    const auto weird = writeHat (juce::CharPointer_UTF8 ("we\xc3\xafrd ~ dir/h\xc3\xa4t & 'quote' $(echo) [1] %20 closed.wav"));
+    const auto weird =
+        writeHat (juce::CharPointer_UTF8 ("we\xc3\xafrd ~ dir/h\xc3\xa4t & 'quote' $(echo) [1] %20 closed.wav"));
     drop ({ weird }, 10);
     EXPECT_TRUE (poolNames().contains (weird.getFileNameWithoutExtension()));
     EXPECT_EQ (statusText(), juce::String (poolSize()) + " samples loaded");

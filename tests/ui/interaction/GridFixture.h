@@ -39,8 +39,8 @@ const juce::ModifierKeys left = juce::ModifierKeys::leftButtonModifier;
 const juce::ModifierKeys right = juce::ModifierKeys::rightButtonModifier;
 const juce::ModifierKeys alt (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
 const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
-const juce::ModifierKeys ctrlAlt (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier
-                                  | juce::ModifierKeys::altModifier);
+const juce::ModifierKeys ctrlAlt (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier |
+                                  juce::ModifierKeys::altModifier);
 
 class GridFixture : public ::testing::Test
 {
@@ -66,8 +66,14 @@ protected:
     int historySize() const { return processor->getHistory().size(); }
     int historyAdded() const { return historySize() - historyBefore; }
     Pattern pattern() const { return processor->getPattern(); }
-    int loopStart() const { return juce::roundToInt (processor->getParameterTree().getRawParameterValue ("loopStart")->load()); }
-    int loopEnd() const { return juce::roundToInt (processor->getParameterTree().getRawParameterValue ("loopEnd")->load()); }
+    int loopStart() const
+    {
+        return juce::roundToInt (processor->getParameterTree().getRawParameterValue ("loopStart")->load());
+    }
+    int loopEnd() const
+    {
+        return juce::roundToInt (processor->getParameterTree().getRawParameterValue ("loopEnd")->load());
+    }
 
     std::unique_ptr<TickwrenAudioProcessor> processor;
     std::unique_ptr<PatternView> grid;

@@ -63,7 +63,8 @@ TEST_F (LoopGestures, APressThatStaysInsideTheDeadZoneChangesNothing)
     mouse->click ({ xOf (10), beatY });
     EXPECT_EQ (loopStart(), 0);
     EXPECT_EQ (loopEnd(), 32);
-    EXPECT_EQ (recorder->events, juce::StringArray ({ "begin loopStart", "begin loopEnd", "end loopStart", "end loopEnd" }));
+    EXPECT_EQ (recorder->events,
+               juce::StringArray ({ "begin loopStart", "begin loopEnd", "end loopStart", "end loopEnd" }));
     EXPECT_EQ (edits, 1);
 
     // 6 px inside the step: nothing; 7 px (still the same step): a one-step range.
@@ -181,8 +182,11 @@ TEST_F (Drawing, LevelsFollowTheHeightDownToARest)
         float level;
     };
     // Level = (baseline - y) / (baseline - barsTop); below 0.04 or under the baseline: a rest.
-    const Case cases[] = { { barsTop - 10.0f, 1.0f }, { yForLevel (0.75f), 0.75f }, { yForLevel (0.05f), 0.05f },
-                           { yForLevel (0.03f), -1.0f }, { baseline + 1.0f, -1.0f } };
+    const Case cases[] = { { barsTop - 10.0f, 1.0f },
+                           { yForLevel (0.75f), 0.75f },
+                           { yForLevel (0.05f), 0.05f },
+                           { yForLevel (0.03f), -1.0f },
+                           { baseline + 1.0f, -1.0f } };
     grid->drawMode = true;
     int step = 0;
     for (const auto& c : cases)

@@ -66,8 +66,8 @@ TEST_F (GridMenus, SnareMenuTicksThePickAndSetsOrClears)
         processor->setSnarePicks (&step, 1, pick, false);
         const auto menu = grid->makeSnareMenu (6);
         EXPECT_EQ (menutest::textsOf (menu),
-                   juce::StringArray ({ "[snare, step 7]", "As the snare knob says", "A snare", "A ghost snare", "No snare",
-                                        "-", "Clear every snare set by hand" }));
+                   juce::StringArray ({ "[snare, step 7]", "As the snare knob says", "A snare", "A ghost snare",
+                                        "No snare", "-", "Clear every snare set by hand" }));
         for (int id = 1; id <= 4; ++id)
             EXPECT_EQ (menutest::rowWithId (menu, id).ticked, id == pick + 1) << pick;
         EXPECT_FALSE (menutest::rowWithId (menu, 10).ticked);

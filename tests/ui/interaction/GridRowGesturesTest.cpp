@@ -70,8 +70,8 @@ TEST_F (RowGestures, RatchetDragSetsTheCountTenPixelsAHitWithinOneToEight)
     };
     // Truncated toward zero: 25 px up adds two hits, -25 px takes two; 9 px moves
     // no count, so the release counts as a click and steps it by one.
-    const Case cases[] = { { 3, 25.0f, 5 }, { 3, 9.0f, 4 }, { 3, -25.0f, 1 }, { 6, -25.0f, 4 },
-                           { 3, 200.0f, 8 }, { 2, -200.0f, 1 } };
+    const Case cases[] = { { 3, 25.0f, 5 },  { 3, 9.0f, 4 },   { 3, -25.0f, 1 },
+                           { 6, -25.0f, 4 }, { 3, 200.0f, 8 }, { 2, -200.0f, 1 } };
     const int step = 20;
     for (const auto& c : cases)
     {

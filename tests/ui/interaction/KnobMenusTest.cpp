@@ -17,7 +17,8 @@ struct Voice
 const Voice voices[] = {
     { "closedPitch", "closedLowCut", "closedHighCut", nullptr, "closedDecayCurve", "closedGate", "closedGateNext" },
     { "openPitch", "openLowCut", "openHighCut", "openFollowsPitch", "openDecayCurve", "openGate", "openGateNext" },
-    { "snarePitch", "snareLowCut", "snareHighCut", "snareFollowsPitch", "snareDecayCurve", "snareGate", "snareGateNext" },
+    { "snarePitch", "snareLowCut", "snareHighCut", "snareFollowsPitch", "snareDecayCurve", "snareGate",
+      "snareGateNext" },
 };
 } // namespace
 
@@ -99,8 +100,8 @@ TEST_F (KnobMenus, DecayMenusAndTheirReset)
         const auto& ids = voices[v];
         const auto menu = view->makeDecayMenu (v);
         EXPECT_EQ (menutest::textsOf (menu),
-                   juce::StringArray ({ headers[v], "curve", "[exponential (a pluck) - straight - held, then dropped]", "-",
-                                        "Gate: full level, then cut; the knob sets how much of the step",
+                   juce::StringArray ({ headers[v], "curve", "[exponential (a pluck) - straight - held, then dropped]",
+                                        "-", "Gate: full level, then cut; the knob sets how much of the step",
                                         v == 2 ? "The gate at full reaches the next snare (else one step)"
                                                : "The gate at full reaches the next hat (else one step)",
                                         "-", "Back to as it was (exponential, no gate)" }));
@@ -126,8 +127,8 @@ TEST_F (KnobMenus, DecayMenusAndTheirReset)
 TEST_F (KnobMenus, FillGlitchSmootherAndPitchMenus)
 {
     EXPECT_EQ (menutest::textsOf (view->makeFillMenu()),
-               juce::StringArray ({ "[the fill's hats]", "ratchets", "[the snare in fills]", "Snares in fills", "how many",
-                                    "Fill snares ratchet too (as the fill's hats)" }));
+               juce::StringArray ({ "[the fill's hats]", "ratchets", "[the snare in fills]", "Snares in fills",
+                                    "how many", "Fill snares ratchet too (as the fill's hats)" }));
     const auto glitch = view->makeGlitchMenu();
     EXPECT_EQ (menutest::textsOf (glitch), juce::StringArray ({ "[glitches]", "On the snare too" }));
     ASSERT_TRUE (menutest::runItem (glitch, 1));
@@ -164,10 +165,11 @@ TEST_F (KnobMenus, DecayTextReadsTheGateShareOfTheTravelWhileTheGateIsOn)
         const char* typed;
         double proportion;
     };
-    const Case cases[] = { { "gate 40 %", 0.4 }, { "40", 0.4 }, { "40,0", 0.4 }, { "60", 0.6 },
-                           { "no digits", 0.0 }, { "250", 1.0 } };
+    const Case cases[] = { { "gate 40 %", 0.4 }, { "40", 0.4 },        { "40,0", 0.4 },
+                           { "60", 0.6 },        { "no digits", 0.0 }, { "250", 1.0 } };
     for (const auto& c : cases)
-        EXPECT_NEAR (slider.getValueFromText (c.typed), slider.proportionOfLengthToValue (c.proportion), 1e-6) << c.typed;
+        EXPECT_NEAR (slider.getValueFromText (c.typed), slider.proportionOfLengthToValue (c.proportion), 1e-6)
+            << c.typed;
 
     // Only the open voice's gate is on: the snare knob parses milliseconds.
     auto& snare = sliderOf (view->snareDecayKnob);

@@ -70,8 +70,7 @@ inline Row rowWithId (const juce::PopupMenu& menu, int id)
 }
 
 /** The custom item component with that id, as the wanted kind, or null. */
-template <typename Item>
-Item* itemWithId (const juce::PopupMenu& menu, int id)
+template <typename Item> Item* itemWithId (const juce::PopupMenu& menu, int id)
 {
     juce::PopupMenu::MenuItemIterator it (menu, true);
     while (it.next())

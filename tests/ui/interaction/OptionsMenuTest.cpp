@@ -30,9 +30,9 @@ TEST_F (OptionsMenu, TopLevelRowsInOrder)
     const int customIds[] = { 11, 13, 14, 16, 15 };
     for (int id : customIds)
         EXPECT_TRUE (menutest::rowWithId (menu, id).custom) << id;
-    for (const char* sub : { "Incoming MIDI notes", "MIDI gate (notes play the pattern)", "Pitch algorithm",
-                             "Clipper quality", "High smoother (the smooth knob)", "Fills: ratchets, the snare",
-                             "Window size" })
+    for (const char* sub :
+         { "Incoming MIDI notes", "MIDI gate (notes play the pattern)", "Pitch algorithm", "Clipper quality",
+           "High smoother (the smooth knob)", "Fills: ratchets, the snare", "Window size" })
         EXPECT_NE (menutest::subMenu (menu, sub), nullptr) << sub;
 }
 
@@ -76,12 +76,18 @@ TEST_F (OptionsMenu, ChoiceItemsMoveTheRadioMarkAtOnce)
         juce::StringArray texts;
     };
     const Case cases[] = {
-        { "MIDI gate (notes play the pattern)", "gateMode", 20,
+        { "MIDI gate (notes play the pattern)",
+          "gateMode",
+          20,
           { "Off: the pattern follows the host", "Retrigger: a note starts it from the first step",
             "Sync: a note lets it play, in time with the host" } },
-        { "Clipper quality", "clipHq", 43,
+        { "Clipper quality",
+          "clipHq",
+          43,
           { "Standard: anti-aliased (ADAA), the lightest", "High: also at 4x, for heavy drive on bright hats" } },
-        { "Pitch algorithm", "pitchMode", 60,
+        { "Pitch algorithm",
+          "pitchMode",
+          60,
           { "Tape: pitch and length together, like a sampler",
             "Keep length: pitch only, the hit keeps its length and level",
             "Bright: for hats, keeps their top end and level, even far up",
@@ -161,9 +167,8 @@ TEST_F (OptionsMenu, TooltipAndVerticalDragItemsFlipTheFlagsAndWriteTheSettings)
     const std::pair<int, const char*> cases[] = { { 16, "tooltips" }, { 14, "verticalDrag" } };
     for (auto [item, key] : cases)
     {
-        auto flag = [key = juce::String (key)] {
-            return key == "tooltips" ? tw::ui::tooltipsShown.load() : tw::ui::verticalDragOn.load();
-        };
+        auto flag = [key = juce::String (key)]
+        { return key == "tooltips" ? tw::ui::tooltipsShown.load() : tw::ui::verticalDragOn.load(); };
         const bool before = flag();
         const auto menu = view->makeOptionsMenu();
         EXPECT_EQ (menutest::tickedNow (menu, item), before) << key;
