@@ -137,6 +137,7 @@ private:
     int hoveredRatchetStep = -1;
     int ratchetStep = -1;
     friend struct PatternViewGestures;
+    void endOpenGestures();
     bool drawing = false, drawOpens = false, ratchetMoved = false;
     int lastDrawnStep = -1, handleDrag = -1, loopDrag = -1, loopAnchor = 0, loopGrab = 0, loopLength = 0;
     int glitchPaint = -1, glitchPaintStep = -1, snarePaint = -1, snarePaintStep = -1, ratchetStartCount = 1;

@@ -435,17 +435,9 @@ void PatternView::mouseUp (const juce::MouseEvent&)
         processor->pushCurrentPatternToHistory();
         G::finish (*this);
     }
-    else if (loopDrag >= 0)
+    else if (loopDrag >= 0 || handleDrag >= 0)
     {
-        endGesture (*processor, loopStartId);
-        endGesture (*processor, loopEndId);
-        loopDrag = -1;
-        G::finish (*this);
-    }
-    else if (handleDrag >= 0)
-    {
-        endGesture (*processor, handleIds[handleDrag]);
-        handleDrag = -1;
+        endOpenGestures();
         G::finish (*this);
     }
     else if (drawing)
@@ -470,6 +462,23 @@ void PatternView::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 // ---- the loop parameters ---------------------------------------------------------
+
+void PatternView::endOpenGestures()
+{
+    // A grid closed while the button is still down must not leave the host
+    // with a gesture that never ends.
+    if (loopDrag >= 0)
+    {
+        endGesture (*processor, loopStartId);
+        endGesture (*processor, loopEndId);
+    }
+    else if (handleDrag >= 0)
+    {
+        endGesture (*processor, handleIds[handleDrag]);
+    }
+    loopDrag = -1;
+    handleDrag = -1;
+}
 
 void PatternView::setLoop (int a, int b)
 {

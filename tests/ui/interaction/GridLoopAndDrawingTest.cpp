@@ -230,3 +230,20 @@ TEST_F (Drawing, AltInDrawModeGivesTheStepBackToThePattern)
     EXPECT_EQ (historyAdded(), 1);
     EXPECT_EQ (edits, 1);
 }
+
+TEST_F (LoopGestures, AGridClosedMidDragEndsItsOpenGestures)
+{
+    mouse->press ({ xOf (6), beatY });
+    mouse->drag ({ xOf (9), beatY });
+    EXPECT_FALSE (recorder->gesturesPaired());
+    grid.reset();
+    EXPECT_TRUE (recorder->gesturesPaired());
+
+    grid = std::make_unique<PatternView> (*processor);
+    grid->setBounds (0, 0, 1328, 297);
+    tw::test::MouseDriver handleMouse (*grid);
+    handleMouse.press ({ boundaryX (20), handleY });
+    EXPECT_FALSE (recorder->gesturesPaired());
+    grid.reset();
+    EXPECT_TRUE (recorder->gesturesPaired());
+}
