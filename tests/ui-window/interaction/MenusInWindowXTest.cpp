@@ -61,12 +61,16 @@ juce::Component* newMenuWindow (const juce::Array<juce::Component*>& before, int
     return found;
 }
 
-/** Keys typed into an open menu, as its window receives them. */
+/** Keys typed into an open menu, as its window receives them; stops when
+    the menu has closed (a menu may close itself between two keys). */
 void typeIntoMenu (juce::Component& menuWindow, std::initializer_list<int> keyCodes)
 {
+    juce::Component::SafePointer<juce::Component> menu (&menuWindow);
     for (int code : keyCodes)
     {
-        menuWindow.keyPressed (juce::KeyPress (code));
+        if (menu == nullptr)
+            return;
+        menu->keyPressed (juce::KeyPress (code));
         tw::test::pump (20);
     }
 }
@@ -158,7 +162,8 @@ TEST_F (GridInWindow, ADismissedMenuOrAGridGoneBeforeTheAnswerChangesNothing)
     bench.reset();
     grid.reset();
     if (menuAlive != nullptr)
-        typeIntoMenu (*menuAlive, { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
+        typeIntoMenu (*menuAlive.getComponent(),
+                      { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
     tw::test::pump (80);
     EXPECT_TRUE (Pattern::equals (processor->getPattern(), before));
     EXPECT_EQ (edits, 0);
