@@ -188,24 +188,29 @@ TEST (MainViewMenusX, ARightClickOnAKnobOpensItsMenuAndNeverMovesIt)
     auto processor = tw::test::makeProcessor();
     TickwrenMainView view (*processor);
     tw::test::WindowBench bench (view);
-    auto* pitch = processor->getParameterTree().getRawParameterValue ("pitch");
-    const float before = pitch->load();
-
-    Knob* knobs[] = { &view.pitchKnob, &view.closedDecayKnob, &view.captureKnob, &view.snareKnob };
-    for (auto* knob : knobs)
+    // Each control with its parameter: none may move on a right press, drag and release.
+    const std::pair<juce::Component*, const char*> controls[] = {
+        { &view.pitchKnob, "pitch" },           { &view.closedDecayKnob, "decay" },
+        { &view.captureKnob, "capture" },       { &view.snareKnob, "snare" },
+        { &view.smoothKnob, "hfSmooth" },       { &view.glitchKnob, "glitch" },
+        { &view.fillAmountKnob, "fillAmount" }, { &view.offbeatKnob, "offbeatOpen" },
+        { &view.closedFader, "closedLevel" },   { &view.snareFader, "snareLevel" },
+    };
+    for (auto [control, id] : controls)
     {
+        auto* parameter = processor->getParameterTree().getRawParameterValue (id);
+        const float before = parameter->load();
         const auto windows = desktopWindows();
-        const auto centre = view.getLocalPoint (knob, knob->getLocalBounds().getCentre().toFloat());
+        const auto centre = view.getLocalPoint (control, control->getLocalBounds().getCentre().toFloat());
         bench.mouseMove (centre);
         bench.mouseDown (centre, rightButton);
-        bench.mouseDrag (centre.translated (0.0f, -60.0f), rightButton);
-        bench.mouseUp (centre.translated (0.0f, -60.0f));
-        tw::test::pump (80);
-        EXPECT_NE (newMenuWindow (windows), nullptr) << knob->getName();
-        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        bench.mouseDrag (centre.translated (40.0f, -60.0f), rightButton);
+        bench.mouseUp (centre.translated (40.0f, -60.0f));
+        EXPECT_NE (newMenuWindow (windows), nullptr) << id;
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << id;
         tw::test::pump (50);
+        EXPECT_EQ (parameter->load(), before) << id;
     }
-    EXPECT_EQ (pitch->load(), before);
 }
 
 TEST (MainViewMenusX, AWindowSizeResizesTheEditorAfterTheMenuHasClosed)
