@@ -247,7 +247,9 @@ void TickwrenMainView::buildLevelsAndOutput()
         slider.onRightClick = [this, &knob, voice] { return showDecayMenu (knob, voice); };
         auto plainText = slider.textFromValueFunction;
         slider.textFromValueFunction = [this, voice, plainText, &slider] (double value) {
-            auto plain = [plainText, &slider] (double v) { return plainText ? plainText (v) : juce::String (v); };
+            auto plain = [plainText, &slider] (double v) {
+                return plainText ? plainText (v) : juce::String (juce::roundToInt (v)) + " ms";
+            };
             return decayTextFromValue (voice, value, plain);
         };
         auto plainValue = slider.valueFromTextFunction;

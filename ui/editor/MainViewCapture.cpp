@@ -12,7 +12,8 @@ void TickwrenMainView::captureGrooveFromFile (const juce::File& file)
     if (error.isNotEmpty())
         showStatusMessage (error);
     else
-        showStatusMessage ("groove captured: " + processor->getCaptureSummary().upToFirstOccurrenceOf ("\n", false, false));
+        showStatusMessage ("groove captured: " +
+                           processor->getCaptureSummary().upToFirstOccurrenceOf ("\n", false, false));
 }
 
 juce::PopupMenu TickwrenMainView::makeCaptureMenu() const
@@ -50,7 +51,8 @@ void TickwrenMainView::handleCaptureMenuResult (int id)
                                                               processor->getFormatManager().getWildcardForAllFormats());
         juce::Component::SafePointer<TickwrenMainView> self (this);
         captureChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                     [self] (const juce::FileChooser& chooser) {
+                                     [self] (const juce::FileChooser& chooser)
+                                     {
                                          if (auto* view = self.getComponent())
                                              view->onCaptureFileChosen (chooser);
                                      });

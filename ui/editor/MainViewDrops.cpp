@@ -79,7 +79,8 @@ void TickwrenMainView::filesDropped (const juce::StringArray& files, int x, int)
                 captureGrooveFromFile (file);
             return;
         }
-        showStatusMessage (zone == 1 ? "drop an audio loop there to slice it" : "drop an audio loop there to capture its groove");
+        showStatusMessage (zone == 1 ? "drop an audio loop there to slice it"
+                                     : "drop an audio loop there to capture its groove");
         return;
     }
 
@@ -120,14 +121,15 @@ void TickwrenMainView::sliceLoopFile (const juce::File& file)
     }
 
     const int count = pool->size();
-    const juce::String message = "Its hits become samples. Add them to the " + juce::String (count)
-                                 + (count == 1 ? " sample" : " samples")
-                                 + " in the pool, or clear the pool first? Undo takes either back.";
-    confirmDialog = std::make_unique<ConfirmDialog> ("Slice " + file.getFileNameWithoutExtension() + "?", message, "Add",
-                                                     "Cancel", "Clear first");
+    const juce::String message = "Its hits become samples. Add them to the " + juce::String (count) +
+                                 (count == 1 ? " sample" : " samples") +
+                                 " in the pool, or clear the pool first? Undo takes either back.";
+    confirmDialog = std::make_unique<ConfirmDialog> ("Slice " + file.getFileNameWithoutExtension() + "?", message,
+                                                     "Add", "Cancel", "Clear first");
     juce::Component::SafePointer<TickwrenMainView> self (this);
     const auto path = file.getFullPathName();
-    confirmDialog->onResult = [self, path] (bool answer) {
+    confirmDialog->onResult = [self, path] (bool answer)
+    {
         if (auto* view = self.getComponent())
             view->handleSliceChoice (path, answer);
     };

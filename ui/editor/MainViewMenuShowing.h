@@ -14,7 +14,8 @@ inline void showMainViewMenu (TickwrenMainView& view, juce::PopupMenu menu, juce
 {
     juce::Component::SafePointer<TickwrenMainView> self (&view);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control),
-                        [self, onResult = std::move (onResult)] (int id) {
+                        [self, onResult = std::move (onResult)] (int id)
+                        {
                             if (auto* v = self.getComponent(); v != nullptr && onResult)
                                 onResult (*v, id);
                         });

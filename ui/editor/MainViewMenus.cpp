@@ -33,7 +33,8 @@ struct VoiceIds
 constexpr VoiceIds voiceIds[] = {
     { "closedPitch", "closedLowCut", "closedHighCut", nullptr, "closedDecayCurve", "closedGate", "closedGateNext" },
     { "openPitch", "openLowCut", "openHighCut", "openFollowsPitch", "openDecayCurve", "openGate", "openGateNext" },
-    { "snarePitch", "snareLowCut", "snareHighCut", "snareFollowsPitch", "snareDecayCurve", "snareGate", "snareGateNext" },
+    { "snarePitch", "snareLowCut", "snareHighCut", "snareFollowsPitch", "snareDecayCurve", "snareGate",
+      "snareGateNext" },
 };
 
 const VoiceIds& idsOf (int voice)
@@ -51,10 +52,30 @@ juce::String noteName (int note)
 
 juce::String windowSizeText (float size)
 {
-    return juce::String (juce::roundToInt (size * 100.0f)) + " %  (" + juce::String (juce::roundToInt (size * 1360.0f))
-           + " x " + juce::String (juce::roundToInt (size * 776.0f)) + ")";
+    return juce::String (juce::roundToInt (size * 100.0f)) + " %  (" +
+           juce::String (juce::roundToInt (size * 1360.0f)) + " x " + juce::String (juce::roundToInt (size * 776.0f)) +
+           ")";
 }
 
+/** Parameter items, tracked so the view can detach them when it goes. */
+void addToggle (juce::PopupMenu& menu, tw::ui::ParameterItemTracker& items, juce::AudioProcessorValueTreeState& state,
+                int id, const juce::String& parameterId, const juce::String& text)
+{
+    menu.addCustomItem (id, items.track (tw::ui::makeToggleItem (state, parameterId, text)), nullptr, text);
+}
+
+void addChoice (juce::PopupMenu& menu, tw::ui::ParameterItemTracker& items, juce::AudioProcessorValueTreeState& state,
+                int id, const juce::String& parameterId, int index, const juce::String& text)
+{
+    menu.addCustomItem (id, items.track (tw::ui::makeChoiceItem (state, parameterId, index, text)), nullptr, text);
+}
+
+void addSlider (juce::PopupMenu& menu, tw::ui::ParameterItemTracker& items, juce::AudioProcessorValueTreeState& state,
+                int id, const juce::String& parameterId, const juce::String& label)
+{
+    menu.addCustomItem (id, items.track (std::make_unique<tw::ui::SliderItem> (state, parameterId, label)), nullptr,
+                        label);
+}
 } // namespace
 
 // ---- shared item builders --------------------------------------------------------------
@@ -77,16 +98,14 @@ void TickwrenMainView::addPitchModeItems (juce::PopupMenu& menu)
     };
     auto& state = processor->getParameterTree();
     for (int index = 0; index < 7; ++index)
-        menu.addCustomItem (60 + index, menuItems.track (tw::ui::makeChoiceItem (state, "pitchMode", index, texts[index])),
-                            nullptr, texts[index]);
+        addChoice (menu, menuItems, state, 60 + index, "pitchMode", index, texts[index]);
 }
 
 void TickwrenMainView::addSmootherItems (juce::PopupMenu& menu)
 {
     auto& state = processor->getParameterTree();
-    auto toggle = [&] (int id, const char* parameterId, const char* text) {
-        menu.addCustomItem (id, menuItems.track (tw::ui::makeToggleItem (state, parameterId, text)), nullptr, text);
-    };
+    auto toggle = [&] (int id, const char* parameterId, const char* text)
+    { addToggle (menu, menuItems, state, id, parameterId, text); };
     toggle (70, "smoothBand", "Dynamic high band: the top turned down only where it jumps out (no latency)");
     toggle (71, "smoothAttack", "Softer high-end attacks: the click of each hit rounded up top (no latency)");
     toggle (72, "smoothResonance", "Resonance smoothing: ringing peaks pulled back (256 samples of latency)");
@@ -97,19 +116,12 @@ void TickwrenMainView::addSmootherItems (juce::PopupMenu& menu)
 void TickwrenMainView::addFillItems (juce::PopupMenu& menu)
 {
     auto& state = processor->getParameterTree();
-    auto slider = [&] (int id, const char* parameterId, const char* label) {
-        menu.addCustomItem (id, menuItems.track (std::make_unique<tw::ui::SliderItem> (state, parameterId, label)), nullptr,
-                            label);
-    };
-    auto toggle = [&] (int id, const char* parameterId, const char* text) {
-        menu.addCustomItem (id, menuItems.track (tw::ui::makeToggleItem (state, parameterId, text)), nullptr, text);
-    };
     menu.addSectionHeader ("the fill's hats");
-    slider (83, "fillRatchetWeight", "ratchets");
+    addSlider (menu, menuItems, state, 83, "fillRatchetWeight", "ratchets");
     menu.addSectionHeader ("the snare in fills");
-    toggle (80, "snareFills", "Snares in fills");
-    slider (81, "snareFillWeight", "how many");
-    toggle (82, "snareFillRatchets", "Fill snares ratchet too (as the fill's hats)");
+    addToggle (menu, menuItems, state, 80, "snareFills", "Snares in fills");
+    addSlider (menu, menuItems, state, 81, "snareFillWeight", "how many");
+    addToggle (menu, menuItems, state, 82, "snareFillRatchets", "Fill snares ratchet too (as the fill's hats)");
 }
 
 // ---- options menu ----------------------------------------------------------------------
@@ -117,12 +129,10 @@ void TickwrenMainView::addFillItems (juce::PopupMenu& menu)
 juce::PopupMenu TickwrenMainView::makeOptionsMenu()
 {
     auto& state = processor->getParameterTree();
-    auto toggle = [&] (juce::PopupMenu& menu, int id, const char* parameterId, const char* text) {
-        menu.addCustomItem (id, menuItems.track (tw::ui::makeToggleItem (state, parameterId, text)), nullptr, text);
-    };
-    auto choice = [&] (juce::PopupMenu& menu, int id, const char* parameterId, int index, const char* text) {
-        menu.addCustomItem (id, menuItems.track (tw::ui::makeChoiceItem (state, parameterId, index, text)), nullptr, text);
-    };
+    auto toggle = [&] (juce::PopupMenu& menu, int id, const char* parameterId, const char* text)
+    { addToggle (menu, menuItems, state, id, parameterId, text); };
+    auto choice = [&] (juce::PopupMenu& menu, int id, const char* parameterId, int index, const char* text)
+    { addChoice (menu, menuItems, state, id, parameterId, index, text); };
 
     juce::PopupMenu menu;
     menu.addItem (aboutId, "About Skitterly");
@@ -198,7 +208,8 @@ juce::PopupMenu TickwrenMainView::makeOptionsMenu()
 
 void TickwrenMainView::showOptionsMenu()
 {
-    tw::ui::showMainViewMenu (*this, makeOptionsMenu(), optionsButton, [] (TickwrenMainView& v, int id) { v.handleOptionsMenuResult (id); });
+    tw::ui::showMainViewMenu (*this, makeOptionsMenu(), optionsButton,
+                              [] (TickwrenMainView& v, int id) { v.handleOptionsMenuResult (id); });
 }
 
 void TickwrenMainView::handleOptionsMenuResult (int id)
@@ -214,10 +225,12 @@ void TickwrenMainView::handleOptionsMenuResult (int id)
     // The editor resizes itself: never inside the menu's own callback.
     const float size = windowSizes[index];
     juce::Component::SafePointer<TickwrenMainView> self (this);
-    juce::MessageManager::callAsync ([self, size] {
-        if (auto* view = self.getComponent(); view != nullptr && view->onScaleChosen)
-            view->onScaleChosen (size);
-    });
+    juce::MessageManager::callAsync (
+        [self, size]
+        {
+            if (auto* view = self.getComponent(); view != nullptr && view->onScaleChosen)
+                view->onScaleChosen (size);
+        });
 }
 
 // ---- knob menus ------------------------------------------------------------------------
@@ -236,16 +249,14 @@ juce::PopupMenu TickwrenMainView::makeToneMenu (int voice)
                                                             { ids.highCut, "high cut" } };
     int id = 1;
     for (auto& [parameterId, label] : sliders)
-        menu.addCustomItem (id++, menuItems.track (std::make_unique<tw::ui::SliderItem> (state, parameterId, label)), nullptr,
-                            label);
+        addSlider (menu, menuItems, state, id++, parameterId, label);
     if (voice > 0)
     {
         const char* text = voice == 1 ? "Moved by the pitch knob too (all open hats)" : "Moved by the pitch knob too";
-        menu.addCustomItem (4, menuItems.track (tw::ui::makeToggleItem (state, ids.followsPitch, text)), nullptr, text);
+        addToggle (menu, menuItems, state, 4, ids.followsPitch, text);
     }
     if (voice == 2)
-        menu.addCustomItem (5, menuItems.track (tw::ui::makeToggleItem (state, "snareGlitches", "Glitches on the snare too")),
-                            nullptr, "Glitches on the snare too");
+        addToggle (menu, menuItems, state, 5, "snareGlitches", "Glitches on the snare too");
     menu.addSeparator();
     menu.addItem (resetId, "Back to as they are (0 st, no cuts)");
     return menu;
@@ -255,7 +266,8 @@ bool TickwrenMainView::showToneMenu (int voice, juce::Component* control)
 {
     MiniFader* faders[] = { &closedFader, &openFader, &snareFader };
     auto& at = control != nullptr ? *control : static_cast<juce::Component&> (*faders[juce::jlimit (0, 2, voice)]);
-    tw::ui::showMainViewMenu (*this, makeToneMenu (voice), at, [voice] (TickwrenMainView& v, int id) { v.handleToneMenuResult (voice, id); });
+    tw::ui::showMainViewMenu (*this, makeToneMenu (voice), at,
+                              [voice] (TickwrenMainView& v, int id) { v.handleToneMenuResult (voice, id); });
     return true;
 }
 
@@ -276,15 +288,14 @@ juce::PopupMenu TickwrenMainView::makeDecayMenu (int voice)
     static const char* const headers[] = { "the closed hats' decay", "the open hats' decay", "the snare's decay" };
     juce::PopupMenu menu;
     menu.addSectionHeader (headers[voice]);
-    menu.addCustomItem (1, menuItems.track (std::make_unique<tw::ui::SliderItem> (state, ids.decayCurve, "curve")), nullptr,
-                        "curve");
+    addSlider (menu, menuItems, state, 1, ids.decayCurve, "curve");
     menu.addSectionHeader ("exponential (a pluck) - straight - held, then dropped");
     menu.addSeparator();
     const char* gateText = "Gate: full level, then cut; the knob sets how much of the step";
-    menu.addCustomItem (2, menuItems.track (tw::ui::makeToggleItem (state, ids.gate, gateText)), nullptr, gateText);
+    addToggle (menu, menuItems, state, 2, ids.gate, gateText);
     const char* nextText = voice == 2 ? "The gate at full reaches the next snare (else one step)"
                                       : "The gate at full reaches the next hat (else one step)";
-    menu.addCustomItem (3, menuItems.track (tw::ui::makeToggleItem (state, ids.gateNext, nextText)), nullptr, nextText);
+    addToggle (menu, menuItems, state, 3, ids.gateNext, nextText);
     menu.addSeparator();
     menu.addItem (resetId, "Back to as it was (exponential, no gate)");
     return menu;
@@ -293,7 +304,8 @@ juce::PopupMenu TickwrenMainView::makeDecayMenu (int voice)
 bool TickwrenMainView::showDecayMenu (Knob& knob, int voice)
 {
     const int v = juce::jlimit (0, 2, voice);
-    tw::ui::showMainViewMenu (*this, makeDecayMenu (v), knob, [v] (TickwrenMainView& view, int id) { view.handleDecayMenuResult (v, id); });
+    tw::ui::showMainViewMenu (*this, makeDecayMenu (v), knob,
+                              [v] (TickwrenMainView& view, int id) { view.handleDecayMenuResult (v, id); });
     return true;
 }
 
@@ -325,9 +337,7 @@ juce::PopupMenu TickwrenMainView::makeGlitchMenu()
 {
     juce::PopupMenu menu;
     menu.addSectionHeader ("glitches");
-    menu.addCustomItem (1, menuItems.track (tw::ui::makeToggleItem (processor->getParameterTree(), "snareGlitches",
-                                                                    "On the snare too")),
-                        nullptr, "On the snare too");
+    addToggle (menu, menuItems, processor->getParameterTree(), 1, "snareGlitches", "On the snare too");
     return menu;
 }
 
@@ -358,9 +368,8 @@ juce::PopupMenu TickwrenMainView::makePitchMenu()
     menu.addSectionHeader ("pitch algorithm");
     addPitchModeItems (menu);
     menu.addSectionHeader ("what the pitch knob moves (closed hats always)");
-    menu.addCustomItem (80, menuItems.track (tw::ui::makeToggleItem (state, "openFollowsPitch", "Open hats (offbeat too)")),
-                        nullptr, "Open hats (offbeat too)");
-    menu.addCustomItem (81, menuItems.track (tw::ui::makeToggleItem (state, "snareFollowsPitch", "Snare")), nullptr, "Snare");
+    addToggle (menu, menuItems, state, 80, "openFollowsPitch", "Open hats (offbeat too)");
+    addToggle (menu, menuItems, state, 81, "snareFollowsPitch", "Snare");
     return menu;
 }
 
@@ -388,8 +397,9 @@ juce::String TickwrenMainView::decayTextFromValue (int voice, double value,
 {
     const int v = juce::jlimit (0, 2, voice);
     if (tw::ui::parameterValue (*processor, idsOf (v).gate) > 0.5f)
-        return "gate " + juce::String (juce::roundToInt (decaySliderOf (*this, v).valueToProportionOfLength (value) * 100.0))
-               + " %";
+        return "gate " +
+               juce::String (juce::roundToInt (decaySliderOf (*this, v).valueToProportionOfLength (value) * 100.0)) +
+               " %";
     if (plain)
         return plain (value);
     return juce::String (juce::roundToInt (value)) + " ms";

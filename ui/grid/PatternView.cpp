@@ -44,6 +44,7 @@ PatternView::PatternView (TickwrenAudioProcessor& p) : processor (&p)
 PatternView::~PatternView()
 {
     stopTimer();
+    endOpenGestures();
 }
 
 juce::Rectangle<float> PatternView::Geometry::column (int step) const

@@ -35,6 +35,7 @@ public:
 
     /** Shows a text in a box over the steps for four seconds. */
     void showMessage (const juce::String& text);
+    const juce::String& getMessage() const noexcept { return message; }
 
     /** Sets one step's glitch pick (0 free .. 5 none). */
     void setGlitch (int step, int kind, bool pushHistory);
@@ -80,7 +81,7 @@ public:
     int getRefreshRepaints() const noexcept { return refreshRepaints; }
 
     // The step, snare, ratchet and glitch menus, built afresh for a step, and
-    // what their items do (PatternViewEditing.cpp).
+    // what their items do (PatternViewMenus.cpp).
     juce::PopupMenu makeStepMenu (int step) const;
     juce::PopupMenu makeSnareMenu (int step) const;
     juce::PopupMenu makeRatchetMenu (int step) const;
@@ -136,6 +137,7 @@ private:
     int hoveredRatchetStep = -1;
     int ratchetStep = -1;
     friend struct PatternViewGestures;
+    void endOpenGestures();
     bool drawing = false, drawOpens = false, ratchetMoved = false;
     int lastDrawnStep = -1, handleDrag = -1, loopDrag = -1, loopAnchor = 0, loopGrab = 0, loopLength = 0;
     int glitchPaint = -1, glitchPaintStep = -1, snarePaint = -1, snarePaintStep = -1, ratchetStartCount = 1;

@@ -128,7 +128,8 @@ struct PatternViewGestures
     {
         juce::Component::SafePointer<PatternView> grid (&v);
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&v).withMousePosition(),
-                            [grid, step, handler] (int id) {
+                            [grid, step, handler] (int id)
+                            {
                                 auto* view = grid.getComponent();
                                 if (view == nullptr || id == 0)
                                     return;
@@ -270,8 +271,12 @@ struct PatternViewGestures
                 v.setLoop (moved, moved + v.loopLength);
                 break;
             }
-            case 2: v.setLoop (juce::jmin (end - 1, b), end); break;
-            default: v.setLoop (start, juce::jmax (b, start + 1)); break;
+            case 2:
+                v.setLoop (juce::jmin (end - 1, b), end);
+                break;
+            default:
+                v.setLoop (start, juce::jmax (b, start + 1));
+                break;
         }
     }
 
@@ -430,17 +435,9 @@ void PatternView::mouseUp (const juce::MouseEvent&)
         processor->pushCurrentPatternToHistory();
         G::finish (*this);
     }
-    else if (loopDrag >= 0)
+    else if (loopDrag >= 0 || handleDrag >= 0)
     {
-        endGesture (*processor, loopStartId);
-        endGesture (*processor, loopEndId);
-        loopDrag = -1;
-        G::finish (*this);
-    }
-    else if (handleDrag >= 0)
-    {
-        endGesture (*processor, handleIds[handleDrag]);
-        handleDrag = -1;
+        endOpenGestures();
         G::finish (*this);
     }
     else if (drawing)
@@ -465,6 +462,23 @@ void PatternView::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 // ---- the loop parameters ---------------------------------------------------------
+
+void PatternView::endOpenGestures()
+{
+    // A grid closed while the button is still down must not leave the host
+    // with a gesture that never ends.
+    if (loopDrag >= 0)
+    {
+        endGesture (*processor, loopStartId);
+        endGesture (*processor, loopEndId);
+    }
+    else if (handleDrag >= 0)
+    {
+        endGesture (*processor, handleIds[handleDrag]);
+    }
+    loopDrag = -1;
+    handleDrag = -1;
+}
 
 void PatternView::setLoop (int a, int b)
 {

@@ -12,8 +12,10 @@ constexpr std::uint8_t lockMark = 0x80;
 
 const char* const snareTexts[] = { "As the snare knob says", "A snare", "A ghost snare", "No snare" };
 
-const char* const glitchTexts[] = { "Free (the glitch amount decides)", "Stutter (S)", "Pitch (P)", "Reverse (R)",
-                                    "Crush (C)", "None, never a glitch (X)" };
+const char* const glitchTexts[] = {
+    "Free (the glitch amount decides)", "Stutter (S)", "Pitch (P)", "Reverse (R)", "Crush (C)",
+    "None, never a glitch (X)"
+};
 } // namespace
 
 juce::PopupMenu PatternView::makeStepMenu (int step) const
@@ -48,8 +50,11 @@ void PatternView::handleStepMenuResult (int step, int id)
             processor->setDrawnStep (step, 0.0f, false);
             processor->pushCurrentPatternToHistory();
             break;
-        case 4: processor->clearDrawing(); break;
-        default: return;
+        case 4:
+            processor->clearDrawing();
+            break;
+        default:
+            return;
     }
     repaint();
 }
