@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "pattern/Pattern.h"
-#include "pattern/StepEvent.h"
+#include "common/StepEvent.h"
 
 #include <array>
 #include <atomic>
