@@ -39,8 +39,9 @@ bool anyPageOpen (const TickwrenMainView& view)
 /** Under a page the main screen only shows through the page's dim, so its
     fast-moving parts (the step grid's playhead, the pump view's meter) stop
     asking for repaints: each of those would repaint the page over them too,
-    several times the cost of the page's own timer. The pointer is over the
-    page now, not over the grid's glitch lane. */
+    several times the cost of the page's own timer. The pump view has no
+    switch of its own, so a still picture of it stands in its place. The
+    pointer is over the page now, not over the grid's glitch lane. */
 void pauseMainScreen (TickwrenMainView& view)
 {
     auto& paused = view.pausedUnderPage;
@@ -52,6 +53,12 @@ void pauseMainScreen (TickwrenMainView& view)
     }
     if (view.pumpView.isVisible())
     {
+        const float scale = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (&view));
+        view.pumpStill.setImage (view.pumpView.createComponentSnapshot (view.pumpView.getLocalBounds(), true, scale),
+                                 juce::RectanglePlacement::stretchToFit);
+        view.pumpStill.setInterceptsMouseClicks (false, false);
+        view.pumpStill.setBounds (view.pumpView.getBounds());
+        view.addAndMakeVisible (view.pumpStill);
         view.pumpView.setVisible (false);
         paused.pumpView = true;
     }
@@ -63,7 +70,11 @@ void resumeMainScreen (TickwrenMainView& view)
         return;
     auto& paused = view.pausedUnderPage;
     if (paused.pumpView)
+    {
+        view.removeChildComponent (&view.pumpStill);
+        view.pumpStill.setImage ({});
         view.pumpView.setVisible (true);
+    }
     if (paused.grid)
     {
         view.patternView.timerCallback(); // catch up at once

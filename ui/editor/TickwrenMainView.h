@@ -139,6 +139,8 @@ public:
     {
         bool grid = false, pumpView = false;
     } pausedUnderPage;
+    /** The pump view as it was when a page opened, shown in its place beneath the page. */
+    juce::ImageComponent pumpStill;
 
     // ---- menus (MainViewMenus.cpp) -----------------------------------------------------
     void showOptionsMenu();

@@ -253,6 +253,11 @@ TEST_F (PageOpening, TheMainScreenBeneathAPageStopsRefreshingUntilTheLastPageClo
     view->openFxChainPage();
     EXPECT_FALSE (view->patternView.isTimerRunning());
     EXPECT_FALSE (view->pumpView.isVisible());
+    // A still picture of the meter keeps its place beneath the page's dim.
+    EXPECT_EQ (view->pumpStill.getParentComponent(), view.get());
+    EXPECT_EQ (view->pumpStill.getBounds(), view->pumpView.getBounds());
+    EXPECT_TRUE (view->pumpStill.getImage().isValid());
+    EXPECT_LT (view->getIndexOfChildComponent (&view->pumpStill), view->getIndexOfChildComponent (view->fxChainPage.get()));
     EXPECT_EQ (view->patternView.hoveredGlitchStep, -1) << "the pointer is over the page";
 
     view->openSamplesPage();
@@ -262,6 +267,7 @@ TEST_F (PageOpening, TheMainScreenBeneathAPageStopsRefreshingUntilTheLastPageClo
     view->closeFxChainPage();
     EXPECT_TRUE (view->patternView.isTimerRunning());
     EXPECT_TRUE (view->pumpView.isVisible());
+    EXPECT_EQ (view->pumpStill.getParentComponent(), nullptr);
 
     // A grid a test or the host stopped stays stopped.
     view->patternView.stopTimer();
