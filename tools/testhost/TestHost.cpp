@@ -89,6 +89,14 @@ void TestHost::closeEditor()
 {
     if (editor == nullptr)
         return;
+    // JUCE 7.0.5's window embedding (XEmbedComponent) answers each resize of
+    // the plug-in's window with a posted call that holds a raw pointer to
+    // itself; deleting it with such a call queued makes the call run on freed
+    // memory. Let queued calls run first, with the window hidden so that no
+    // new resize arrives.
+    if (editorWindow != nullptr)
+        editorWindow->setVisible (false);
+    pumpMessages (60);
     if (editorWindow != nullptr)
         editorWindow->removeChildComponent (editor.get());
     // The editor tells the instance it is going while the instance still lives.
