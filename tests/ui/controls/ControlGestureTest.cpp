@@ -199,8 +199,8 @@ std::vector<Case> cases()
               tw::test::MouseDriver driver (*well);
               driver.press ({ 10, 10 });
               driver.drag ({ 10, -20 });
-              well.reset(); // the well goes first: its own drag notification ends the gesture
-              binding.reset();
+              binding.reset(); // the owner's order: the binding goes first and ends the gesture
+              well.reset();
               tw::ui::verticalDragOn = false;
           } },
         { "lamp click (the button's own click path)", "sequence", Expect::changed,

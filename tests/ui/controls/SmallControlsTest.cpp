@@ -205,6 +205,28 @@ TEST (DragWell, VerticalOnlyWhileTheSettingIsOn)
     tw::ui::verticalDragOn = false;
 }
 
+TEST (DragWell, AVerticalDragEndsWhenTheWellGoesMidDrag)
+{
+    tw::ui::verticalDragOn = true;
+    int starts = 0, ends = 0;
+    {
+        tw::ui::DragWell well;
+        well.setRange (0.0, 1.0);
+        well.setSize (120, 20);
+        well.onDragStart = [&starts] { ++starts; };
+        well.onDragEnd = [&ends] { ++ends; };
+        tw::test::MouseDriver driver (well);
+        driver.dragFromTo ({ 10, 10 }, { 10, -30 });
+        EXPECT_EQ (starts, 1);
+        EXPECT_EQ (ends, 1);
+        driver.press ({ 10, 10 });
+        driver.drag ({ 10, -10 });
+    }
+    EXPECT_EQ (starts, 2);
+    EXPECT_EQ (ends, 2) << "destroyed mid-drag";
+    tw::ui::verticalDragOn = false;
+}
+
 namespace
 {
 /** The pixel at (x, y) of `component` drawn in a parent filled with the panel. */
