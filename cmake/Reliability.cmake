@@ -55,6 +55,12 @@ add_executable(skitterly_reliability_tests
 target_link_libraries(skitterly_reliability_tests PRIVATE
     skitterly_core GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
 target_include_directories(skitterly_reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+# With the editor in the tree, the callback is also watched while the editor
+# and its pages run on the message thread between blocks.
+if(TARGET skitterly_ui)
+    target_sources(skitterly_reliability_tests PRIVATE ${reliability_dir}/EditorAllocationTest.cpp)
+    target_link_libraries(skitterly_reliability_tests PRIVATE skitterly_ui)
+endif()
 gtest_discover_tests(skitterly_reliability_tests
     PROPERTIES LABELS reliability ENVIRONMENT "${reliability_environment}"
     DISCOVERY_TIMEOUT 60)
@@ -64,10 +70,21 @@ if(SKITTERLY_TSAN)
     set(tsan_flags -fsanitize=thread -g1)
     skitterly_add_instrumented_engine(_tsan
         JUCE_FLAGS ${tsan_flags} ENGINE_FLAGS ${tsan_flags} LINK_FLAGS -fsanitize=thread)
-    add_executable(skitterly_reliability_tsan_tests ${reliability_dir}/ProcessorStressTest.cpp)
+    # The editor runs its timers and pages on the message thread beside the
+    # audio thread, so the stress links an instrumented copy of the editor
+    # library too; it exists in this build only.
+    include(${CMAKE_CURRENT_LIST_DIR}/UiFonts.cmake)
+    file(GLOB_RECURSE ui_tsan_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h)
+    add_library(skitterly_ui_tsan STATIC ${ui_tsan_sources})
+    target_link_libraries(skitterly_ui_tsan PUBLIC skitterly_core_tsan skitterly_warnings PRIVATE skitterly_ui_fonts)
+    target_compile_options(skitterly_ui_tsan PRIVATE ${tsan_flags})
+    set_target_properties(skitterly_ui_tsan PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+    add_executable(skitterly_reliability_tsan_tests ${reliability_dir}/ProcessorStressTest.cpp
+        ${reliability_dir}/EditorStressTest.cpp)
     target_compile_options(skitterly_reliability_tsan_tests PRIVATE ${tsan_flags})
     target_link_libraries(skitterly_reliability_tsan_tests PRIVATE
-        skitterly_core_tsan GTest::gtest GTest::gtest_main)
+        skitterly_ui_tsan skitterly_core_tsan GTest::gtest GTest::gtest_main)
     target_include_directories(skitterly_reliability_tsan_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     add_test(NAME processor_under_tsan COMMAND skitterly_reliability_tsan_tests)
     set_tests_properties(processor_under_tsan PROPERTIES

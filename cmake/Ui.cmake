@@ -1,21 +1,7 @@
 # The editor: one static library (`skitterly_ui`) compiled once and linked by the
 # plug-in, the editor tests and the snapshot tool. It sits above the engine.
 
-# The Inter faces come from Debian's fonts-inter (scripts/setup.sh installs it)
-# and are embedded as binary data, so the plug-in never depends on the fonts
-# installed on the user's machine. Their licence lies beside the embedding code
-# (ui/look/fonts/LICENSE-Inter.txt).
-set(SKITTERLY_INTER_DIR "/usr/share/fonts/opentype/inter" CACHE PATH "Folder holding Inter-Regular.otf and Inter-Bold.otf")
-foreach(face Inter-Regular.otf Inter-Bold.otf)
-    if(NOT EXISTS "${SKITTERLY_INTER_DIR}/${face}")
-        message(FATAL_ERROR "${SKITTERLY_INTER_DIR}/${face} is missing: install fonts-inter (scripts/setup.sh does)")
-    endif()
-endforeach()
-juce_add_binary_data(skitterly_ui_fonts
-    HEADER_NAME InterFontData.h
-    NAMESPACE InterFontData
-    SOURCES "${SKITTERLY_INTER_DIR}/Inter-Regular.otf" "${SKITTERLY_INTER_DIR}/Inter-Bold.otf")
-set_target_properties(skitterly_ui_fonts PROPERTIES POSITION_INDEPENDENT_CODE ON)
+include(${CMAKE_CURRENT_LIST_DIR}/UiFonts.cmake)
 
 file(GLOB_RECURSE ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h)
 add_library(skitterly_ui STATIC ${ui_sources})

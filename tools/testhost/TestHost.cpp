@@ -32,15 +32,88 @@ private:
     const juce::int64& samplesRendered;
 };
 
+/** A bare top-level window around the editor that takes the editor's size
+    whenever the plug-in changes it. */
+class TestHost::EditorWindow : public juce::Component
+{
+public:
+    explicit EditorWindow (juce::Component& content)
+    {
+        setOpaque (true);
+        addAndMakeVisible (content);
+        setSize (content.getWidth(), content.getHeight());
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child != nullptr)
+            setSize (child->getRight(), child->getBottom());
+    }
+};
+
 TestHost::TestHost() = default;
 
 TestHost::~TestHost()
 {
+    unload();
+}
+
+void TestHost::unload()
+{
+    closeEditor();
     if (instance != nullptr)
     {
         instance->releaseResources();
         instance.reset();
     }
+}
+
+bool TestHost::openEditor (int x, int y)
+{
+    if (instance == nullptr || !instance->hasEditor())
+        return false;
+    closeEditor();
+    editor.reset (instance->createEditorIfNeeded());
+    if (editor == nullptr)
+        return false;
+    editor->setTopLeftPosition (0, 0);
+    editorWindow = std::make_unique<EditorWindow> (*editor);
+    editorWindow->setTopLeftPosition (x, y);
+    editorWindow->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editorWindow->setVisible (true);
+    editorWindow->toFront (true);
+    return true;
+}
+
+void TestHost::closeEditor()
+{
+    if (editor == nullptr)
+        return;
+    // JUCE 7.0.5's window embedding (XEmbedComponent) answers each resize of
+    // the plug-in's window with a posted call that holds a raw pointer to
+    // itself; deleting it with such a call queued makes the call run on freed
+    // memory. Let queued calls run first, with the window hidden so that no
+    // new resize arrives.
+    if (editorWindow != nullptr)
+        editorWindow->setVisible (false);
+    pumpMessages (60);
+    if (editorWindow != nullptr)
+        editorWindow->removeChildComponent (editor.get());
+    // The editor tells the instance it is going while the instance still lives.
+    instance->editorBeingDeleted (editor.get());
+    editor.reset();
+    editorWindow.reset();
+}
+
+void TestHost::resizeEditor (int width, int height)
+{
+    if (editor != nullptr)
+        editor->setSize (width, height);
+}
+
+juce::Point<int> TestHost::editorOrigin() const
+{
+    return editor != nullptr ? editor->getScreenPosition() : juce::Point<int>();
 }
 
 juce::String TestHost::bundlePath()

@@ -77,13 +77,31 @@ public:
     /** Runs the message loop so the plug-in's timer gets its ticks. */
     static void pumpMessages (int milliseconds);
 
+    // ---- the editor, as a host shows it (needs a display) --------------------------
+    /** Opens the plug-in's editor in a top-level window of its own with its
+        top left at (x, y) on the screen; false when the plug-in has none. */
+    bool openEditor (int x = 40, int y = 40);
+    /** Deletes the editor and its window, as a host closing the window does. */
+    void closeEditor();
+    /** The host's side of the open editor, or null. */
+    juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
+    /** Asks the editor for a new size, as a host resizing its window does. */
+    void resizeEditor (int width, int height);
+    /** Where the editor's top left lies on the screen. */
+    juce::Point<int> editorOrigin() const;
+    /** Deletes the instance at once (closing the editor first). */
+    void unload();
+
 private:
     class PlayHead;
+    class EditorWindow;
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<PlayHead> playHead;
     juce::PluginDescription desc;
     juce::VST3PluginFormat format;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<EditorWindow> editorWindow;
     double sampleRate = 44100.0;
     int channels = 2;
 };

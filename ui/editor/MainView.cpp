@@ -235,8 +235,8 @@ void TickwrenMainView::buildLevelsAndOutput()
 
     sliderOf (pitchKnob).onRightClick = [this] { return showPitchMenu(); };
     sliderOf (smoothKnob).onRightClick = [this] { return showSmootherMenu(); };
-    sliderOf (offbeatKnob).onRightClick = [this] { return showToneMenu (1); };
-    sliderOf (snareKnob).onRightClick = [this] { return showToneMenu (2); };
+    sliderOf (offbeatKnob).onRightClick = [this] { return showToneMenu (1, &offbeatKnob); };
+    sliderOf (snareKnob).onRightClick = [this] { return showToneMenu (2, &snareKnob); };
 
     Knob* decayKnobs[] = { &closedDecayKnob, &openDecayKnob, &snareDecayKnob };
     const char* gateIds[] = { "closedGate", "openGate", "snareGate" };
@@ -247,13 +247,15 @@ void TickwrenMainView::buildLevelsAndOutput()
         slider.onRightClick = [this, &knob, voice] { return showDecayMenu (knob, voice); };
         auto plainText = slider.textFromValueFunction;
         slider.textFromValueFunction = [this, voice, plainText, &slider] (double value) {
-            auto plain = [plainText, &slider] (double v) { return plainText ? plainText (v) : juce::String (v); };
+            auto plain = [plainText, &slider] (double v) {
+                return plainText ? plainText (v) : juce::String (juce::roundToInt (v)) + " ms";
+            };
             return decayTextFromValue (voice, value, plain);
         };
         auto plainValue = slider.valueFromTextFunction;
-        slider.valueFromTextFunction = [this, plainValue] (const juce::String& text) {
+        slider.valueFromTextFunction = [this, voice, plainValue] (const juce::String& text) {
             auto plain = [plainValue] (const juce::String& t) { return plainValue ? plainValue (t) : t.getDoubleValue(); };
-            return decayValueFromText (text, plain);
+            return decayValueFromText (voice, text, plain);
         };
         gateShown[(size_t)voice] = tw::ui::parameterValue (*processor, gateIds[voice]) > 0.5f;
     }

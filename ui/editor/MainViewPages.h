@@ -43,6 +43,7 @@ struct SamplesOverlay : tw::ui::EmptyPage
 struct FxOverlay : tw::ui::EmptyPage
 {
     FxOverlay (TickwrenAudioProcessor&, int pageMode) : mode (pageMode) {}
+    int getMode() const noexcept { return mode; }
     int mode;
 };
 #endif

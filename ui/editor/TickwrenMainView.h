@@ -6,6 +6,7 @@
 #include "ui/editor/MainViewControls.h"
 #include "ui/editor/MidiDragButton.h"
 #include "ui/editor/SwitchableTooltipWindow.h"
+#include "ui/controls/ParameterItems.h"
 #include "ui/grid/PatternView.h"
 
 #include <array>
@@ -133,18 +134,49 @@ public:
     void closeSpacePage();
     void onPageClosed (void (TickwrenMainView::*closer)());
     void onPageEdited();
+    /** What an open page paused of the main screen beneath it, to resume when the last page closes. */
+    struct PausedUnderPage
+    {
+        bool grid = false, pumpView = false;
+    } pausedUnderPage;
+    /** The pump view as it was when a page opened, shown in its place beneath the page. */
+    juce::ImageComponent pumpStill;
 
     // ---- menus (MainViewMenus.cpp) -----------------------------------------------------
     void showOptionsMenu();
     bool showPitchMenu();
     bool showSmootherMenu();
-    bool showToneMenu (int voice);
+    bool showToneMenu (int voice, juce::Component* control = nullptr);
     bool showDecayMenu (Knob& knob, int voice);
     bool showCaptureMenu();
     bool showGlitchMenu();
     bool showFillMenu();
     juce::String decayTextFromValue (int voice, double value, const std::function<juce::String (double)>& plain) const;
-    double decayValueFromText (const juce::String& text, const std::function<double (const juce::String&)>& plain) const;
+    double decayValueFromText (int voice, const juce::String& text, const std::function<double (const juce::String&)>& plain) const;
+    juce::PopupMenu makeOptionsMenu();
+    juce::PopupMenu makeToneMenu (int voice);
+    juce::PopupMenu makeDecayMenu (int voice);
+    juce::PopupMenu makePitchMenu();
+    juce::PopupMenu makeSmootherMenu();
+    juce::PopupMenu makeGlitchMenu();
+    juce::PopupMenu makeFillMenu();
+    juce::PopupMenu makeCaptureMenu() const;
+    void handleOptionsMenuResult (int id);
+    void handleToneMenuResult (int voice, int id);
+    void handleDecayMenuResult (int voice, int id);
+    void handleCaptureMenuResult (int id);
+    void addNoteMapItem (juce::PopupMenu& menu, int note, const juce::String& text);
+    void addPitchModeItems (juce::PopupMenu& menu);
+    void addSmootherItems (juce::PopupMenu& menu);
+    void addFillItems (juce::PopupMenu& menu);
+    /** The parameter items of every menu made, detached when the view goes. */
+    tw::ui::ParameterItemTracker menuItems;
+
+    // ---- drops (MainViewDrops.cpp) -----------------------------------------------------
+    void sliceLoopFile (const juce::File& file);
+    void handleSliceChoice (const juce::String& path, bool answer);
+    void captureGrooveFromFile (const juce::File& file);
+    void onCaptureFileChosen (const juce::FileChooser& chooser);
 
     // ---- what other parts of the editor and the tests reach ----------------------------
     std::function<void (float)> onScaleChosen;

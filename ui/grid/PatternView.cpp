@@ -44,6 +44,7 @@ PatternView::PatternView (TickwrenAudioProcessor& p) : processor (&p)
 PatternView::~PatternView()
 {
     stopTimer();
+    endOpenGestures();
 }
 
 juce::Rectangle<float> PatternView::Geometry::column (int step) const
@@ -193,18 +194,6 @@ void PatternView::setGlitch (int step, int kind, bool pushHistory)
     shown.glitchPicks[(size_t)step] = (std::uint8_t)pick;
     repaint();
 }
-
-void PatternView::setLoop (int, int) {}
-
-void PatternView::setParameterValue (const juce::String&, float) {}
-
-void PatternView::mouseMove (const juce::MouseEvent&) {}
-void PatternView::mouseExit (const juce::MouseEvent&) {}
-void PatternView::mouseDown (const juce::MouseEvent&) {}
-void PatternView::mouseDrag (const juce::MouseEvent&) {}
-void PatternView::mouseUp (const juce::MouseEvent&) {}
-void PatternView::mouseDoubleClick (const juce::MouseEvent&) {}
-void PatternView::modifierKeysChanged (const juce::ModifierKeys&) {}
 
 bool PatternView::isInterestedInFileDrag (const juce::StringArray&)
 {

@@ -35,6 +35,7 @@ public:
 
     /** Shows a text in a box over the steps for four seconds. */
     void showMessage (const juce::String& text);
+    const juce::String& getMessage() const noexcept { return message; }
 
     /** Sets one step's glitch pick (0 free .. 5 none). */
     void setGlitch (int step, int kind, bool pushHistory);
@@ -78,6 +79,17 @@ public:
     /** How many times the grid has asked to be repainted (for the view's
         repaint accounting). */
     int getRefreshRepaints() const noexcept { return refreshRepaints; }
+
+    // The step, snare, ratchet and glitch menus, built afresh for a step, and
+    // what their items do (PatternViewMenus.cpp).
+    juce::PopupMenu makeStepMenu (int step) const;
+    juce::PopupMenu makeSnareMenu (int step) const;
+    juce::PopupMenu makeRatchetMenu (int step) const;
+    juce::PopupMenu makeGlitchMenu (int step) const;
+    void handleStepMenuResult (int step, int id);
+    void handleSnareMenuResult (int step, int id);
+    void handleRatchetMenuResult (int step, int id);
+    void handleGlitchMenuResult (int step, int id);
 
 private:
     struct Shown
@@ -124,6 +136,12 @@ private:
     bool ctrlHeld = false;
     int hoveredRatchetStep = -1;
     int ratchetStep = -1;
+    friend struct PatternViewGestures;
+    void endOpenGestures();
+    bool drawing = false, drawOpens = false, ratchetMoved = false;
+    int lastDrawnStep = -1, handleDrag = -1, loopDrag = -1, loopAnchor = 0, loopGrab = 0, loopLength = 0;
+    int glitchPaint = -1, glitchPaintStep = -1, snarePaint = -1, snarePaintStep = -1, ratchetStartCount = 1;
+    float ratchetStartY = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternView)
 };
