@@ -139,12 +139,9 @@ TEST (EditorStress, TheEditorAndItsPagesWhileTheAudioThreadRenders)
     EXPECT_FALSE (audio.nonFinite.load());
 }
 
-// Disabled: reports a data race today. The samples page reads the pool's
-// per-sample settings through TickwrenAudioProcessor::getSampleSettings
-// without the message lock, while a host that restores the state from a
-// thread of its own replaces them under the lock. Enable once the page reads
-// them under the processor's message lock.
-TEST (EditorStress, DISABLED_TheEditorAndItsPagesWhileTheHostRestoresFromItsOwnThread)
+// A host that restores the state from a thread of its own replaces the pool and
+// its settings under the message lock while the editor's pages read them.
+TEST (EditorStress, TheEditorAndItsPagesWhileTheHostRestoresFromItsOwnThread)
 {
     StressedProcessor stressed;
     auto& processor = *stressed.processor;

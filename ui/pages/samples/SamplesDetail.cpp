@@ -130,6 +130,7 @@ void SamplesOverlay::Detail::setUpButtons()
 
 int SamplesOverlay::Detail::selectedIndex() const
 {
+    const juce::ScopedLock sl (owner->processor->getMessageLock());
     const auto* pool = owner->processor->getPool();
     const int index = owner->selectedSample;
     return pool != nullptr && index >= 0 && index < pool->size() ? index : -1;
@@ -137,6 +138,7 @@ int SamplesOverlay::Detail::selectedIndex() const
 
 const PoolSample* SamplesOverlay::Detail::selectedPoolSample() const
 {
+    const juce::ScopedLock sl (owner->processor->getMessageLock());
     const int index = selectedIndex();
     return index >= 0 ? owner->processor->getPool()->samples[(size_t) index].get() : nullptr;
 }

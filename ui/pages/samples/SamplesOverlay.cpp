@@ -231,6 +231,9 @@ bool SamplesOverlay::isInSyncWithPool()
 
 void SamplesOverlay::rebuildFromPool()
 {
+    // One consistent pool for the whole rebuild, even while a host restores
+    // its state from a thread of its own.
+    const juce::ScopedLock sl (processor->getMessageLock());
     poolGenerationSeen = currentPoolStamp();
     const int n = poolSize();
     sampleCountSeen = n;

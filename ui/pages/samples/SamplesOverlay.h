@@ -166,8 +166,8 @@ public:
     double previewBudgetMs = 40.0;
 
     // ---- reads of the processor (a default record for an index out of range) --------
-    const SampleSettings& settingsOf (int index) const;
-    const SampleAnalysis& analysisOf (int index) const;
+    SampleSettings settingsOf (int index) const;
+    SampleAnalysis analysisOf (int index) const;
     float shownLevelTrim (int index) const;
     int poolSize() const;
     int pedalSampleIndex() const;

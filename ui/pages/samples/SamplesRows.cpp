@@ -12,33 +12,40 @@
 
 // ---- reads of the processor ------------------------------------------------------------
 
-const SampleSettings& SamplesOverlay::settingsOf (int index) const
+// A host may restore its state from a thread of its own, replacing the pool and
+// its settings under the processor's message lock: every read takes the lock and
+// copies, so a paint never holds a reference into records being replaced.
+
+SampleSettings SamplesOverlay::settingsOf (int index) const
 {
-    static const SampleSettings defaults;
+    const juce::ScopedLock sl (processor->getMessageLock());
     const auto& all = processor->getSampleSettings();
-    return index >= 0 && index < (int)all.size() ? all[(size_t)index] : defaults;
+    return index >= 0 && index < (int)all.size() ? all[(size_t)index] : SampleSettings {};
 }
 
-const SampleAnalysis& SamplesOverlay::analysisOf (int index) const
+SampleAnalysis SamplesOverlay::analysisOf (int index) const
 {
-    static const SampleAnalysis defaults;
+    const juce::ScopedLock sl (processor->getMessageLock());
     const auto& all = processor->getSampleAnalysis();
-    return index >= 0 && index < (int)all.size() ? all[(size_t)index] : defaults;
+    return index >= 0 && index < (int)all.size() ? all[(size_t)index] : SampleAnalysis {};
 }
 
 int SamplesOverlay::poolSize() const
 {
+    const juce::ScopedLock sl (processor->getMessageLock());
     const auto* pool = processor->getPool();
     return pool != nullptr ? pool->size() : 0;
 }
 
 int SamplesOverlay::pedalSampleIndex() const
 {
+    const juce::ScopedLock sl (processor->getMessageLock());
     return processor->getPedalSample();
 }
 
 juce::String SamplesOverlay::sampleName (int index) const
 {
+    const juce::ScopedLock sl (processor->getMessageLock());
     const auto* pool = processor->getPool();
     return pool != nullptr && index >= 0 && index < pool->size() ? pool->samples[(size_t)index]->name : juce::String();
 }
@@ -81,6 +88,7 @@ bool SamplesOverlay::isShown (int index) const
     const auto search = controls->searchField.getText().trim();
     if (search.isNotEmpty())
     {
+        const juce::ScopedLock sl (processor->getMessageLock());
         const auto* pool = processor->getPool();
         const bool inPool = pool != nullptr && index >= 0 && index < pool->size();
         const bool matches = inPool && (pool->samples[(size_t)index]->name.containsIgnoreCase (search) ||
