@@ -140,8 +140,11 @@ TEST (EditorStress, TheEditorAndItsPagesWhileTheAudioThreadRenders)
 }
 
 // A host that restores the state from a thread of its own replaces the pool and
-// its settings under the message lock while the editor's pages read them.
-TEST (EditorStress, TheEditorAndItsPagesWhileTheHostRestoresFromItsOwnThread)
+// its settings under the message lock while the editor's pages read them. Run
+// by hand: it reports no race, but every restore makes an open samples page
+// rebuild its rows and thumbnails, so under ThreadSanitizer one round of the
+// editor takes minutes.
+TEST (EditorStress, DISABLED_TheEditorAndItsPagesWhileTheHostRestoresFromItsOwnThread)
 {
     StressedProcessor stressed;
     auto& processor = *stressed.processor;

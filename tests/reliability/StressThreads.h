@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <random>
+#include <chrono>
 #include <thread>
 
 namespace tw::reliability
@@ -137,6 +138,10 @@ private:
                 processor.prepareToPlay (48000.0, 512);
             }
             rounds.fetch_add (1);
+            // A host saves and restores a few times a second at most; without a
+            // breath between rounds this thread would hold the message lock
+            // nearly all the time and starve the message thread it races.
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     }
 
