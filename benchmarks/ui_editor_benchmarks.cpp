@@ -11,7 +11,7 @@
 // flat colour. Target: at most 5 % of one core (core_percent), main screen or
 // any page, at either scale.
 
-#include "AudioCost.h"
+#include "UiPaintCost.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/MainViewPages.h"
@@ -130,18 +130,6 @@ struct EditorWindow
     float openedScale = 1.0f;
 };
 
-double flatFillSeconds (float scale, int repeats)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (1360 * scale), juce::roundToInt (776 * scale), true);
-    const double start = threadCpuSeconds();
-    for (int i = 0; i < repeats; ++i)
-    {
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xffc3c5c7 + (juce::uint32) (i & 1)));
-    }
-    return (threadCpuSeconds() - start) / repeats;
-}
-
 const char* const pageNames[] = { "main", "patterns", "samples", "eq", "clipper", "chain", "space" };
 
 void openPage (TickwrenMainView& view, int page)
@@ -174,7 +162,7 @@ void MessageThreadPlaying (benchmark::State& state)
     auto* messages = juce::MessageManager::getInstance();
     messages->runDispatchLoopUntil (500); // first paints and the page's first ticks
 
-    const double reference = flatFillSeconds (scale, 50);
+    const double reference = tw::bench::designAreaFlatFillSeconds (scale, 50);
     double spent = 0.0, elapsed = 0.0;
     for (auto _ : state)
     {

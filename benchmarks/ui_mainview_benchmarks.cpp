@@ -8,7 +8,7 @@
 // 16 ms; playing, the timers and their repaints at most 3 % of one core;
 // stopped and unchanged, no repaint at all.
 
-#include "AudioCost.h"
+#include "UiPaintCost.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/TickwrenAudioProcessorEditor.h"
@@ -43,24 +43,12 @@ struct Screen
     float openedScale = 1.0f;
 };
 
-double flatFillSeconds (float scale, int repeats)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (1360 * scale), juce::roundToInt (776 * scale), true);
-    const double start = threadCpuSeconds();
-    for (int i = 0; i < repeats; ++i)
-    {
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xffc3c5c7 + (juce::uint32)(i & 1)));
-    }
-    return (threadCpuSeconds() - start) / repeats;
-}
-
 void FullRepaint (benchmark::State& state)
 {
     const float scale = (float)state.range (0) / 100.0f;
     Screen screen (scale);
     auto& editor = *screen.editor;
-    const double reference = flatFillSeconds (scale, 50);
+    const double reference = tw::bench::designAreaFlatFillSeconds (scale, 50);
     double spent = 0.0;
     int frames = 0;
     for (auto _ : state)
@@ -82,7 +70,7 @@ void GridRepaint (benchmark::State& state)
     Screen screen (1.0f);
     auto& view = screen.editor->getMainView();
     const auto area = view.patternView.getBounds();
-    const double reference = flatFillSeconds (1.0f, 50);
+    const double reference = tw::bench::designAreaFlatFillSeconds (1.0f, 50);
     double spent = 0.0;
     int frames = 0;
     for (auto _ : state)
@@ -109,7 +97,7 @@ void TimersForOneSecond (benchmark::State& state)
     auto& view = screen.editor->getMainView();
     auto& status = screen.processor.status;
     status.transportPlaying.store (playing);
-    const double reference = flatFillSeconds (1.0f, 50);
+    const double reference = tw::bench::designAreaFlatFillSeconds (1.0f, 50);
 
     auto paintArea = [&view] (juce::Rectangle<int> area) {
         auto image = view.createComponentSnapshot (area, true, 1.0f);
