@@ -2,6 +2,7 @@
 // view while answers and closes are still on their way.
 
 #include "ui/bench/UiBench.h"
+#include "ui/bench/MainViewFixture.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/TickwrenMainView.h"
@@ -29,21 +30,9 @@ juce::StringArray writeHats (const juce::File& folder, int count)
     return paths;
 }
 
-class MainViewMessagesTest : public ::testing::Test
+class MainViewMessagesTest : public viewtest::MainViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        processor = tw::test::makeProcessor();
-        view = std::make_unique<TickwrenMainView> (*processor);
-        view->stopTimer();
-    }
-    void TearDown() override
-    {
-        view.reset();
-        tw::test::pump (20);
-        processor.reset();
-    }
     void loadOwnSamples (int count)
     {
         const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("main-view-hats");
@@ -53,8 +42,6 @@ protected:
         ASSERT_EQ (processor->getPool()->size(), count);
     }
 
-    std::unique_ptr<TickwrenAudioProcessor> processor;
-    std::unique_ptr<TickwrenMainView> view;
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 // and separators, and the drop overlay with its three zones.
 
 #include "ui/bench/UiBench.h"
+#include "ui/bench/MainViewFixture.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/TickwrenMainView.h"
@@ -11,23 +12,10 @@ namespace
 {
 namespace palette = tw::ui::palette;
 
-class MainViewPaintTest : public ::testing::Test
+class MainViewPaintTest : public viewtest::MainViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        processor = tw::test::makeProcessor();
-        view = std::make_unique<TickwrenMainView> (*processor);
-        view->stopTimer();
-    }
-    void TearDown() override
-    {
-        view.reset();
-        processor.reset();
-    }
     juce::Colour at (const juce::Image& image, float x, float y) { return tw::test::pixelAt (image, x, y); }
-    std::unique_ptr<TickwrenAudioProcessor> processor;
-    std::unique_ptr<TickwrenMainView> view;
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 // gain-reduction meter, greying, and repainting only what changed.
 
 #include "ui/bench/UiBench.h"
+#include "ui/bench/MainViewFixture.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/ParameterWrites.h"
@@ -9,21 +10,9 @@
 
 namespace
 {
-class MainViewStatusTest : public ::testing::Test
+class MainViewStatusTest : public viewtest::MainViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        processor = tw::test::makeProcessor();
-        view = std::make_unique<TickwrenMainView> (*processor);
-        view->stopTimer(); // ticks are driven by hand
-    }
-    void TearDown() override
-    {
-        view.reset();
-        processor.reset();
-    }
-    void set (const char* id, float plain) { tw::ui::writeParameter (*processor, id, plain); }
     void tick (int count = 1)
     {
         for (int i = 0; i < count; ++i)
@@ -43,8 +32,6 @@ protected:
         s.gateOpenStatus.store (false);
     }
 
-    std::unique_ptr<TickwrenAudioProcessor> processor;
-    std::unique_ptr<TickwrenMainView> view;
 };
 
 Sequence twoEntries()

@@ -1,4 +1,5 @@
 #include "ui/bench/UiBench.h"
+#include "ui/bench/ParameterValues.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "fx/EqDynamics.h"
@@ -8,17 +9,8 @@
 
 namespace
 {
-float plain (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
-
-void setPlain (TickwrenAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using tw::test::setPlain;
+using tw::test::plain;
 
 bool on (TickwrenAudioProcessor& p, const juce::String& id) { return plain (p, id) > 0.5f; }
 

@@ -1,4 +1,5 @@
 #include "ui/bench/UiBench.h"
+#include "ui/bench/ParameterValues.h"
 
 #include "core/DataFolder.h"
 #include "core/TickwrenAudioProcessor.h"
@@ -10,17 +11,8 @@
 
 namespace
 {
-void setPlain (TickwrenAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-float plain (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
+using tw::test::setPlain;
+using tw::test::plain;
 
 juce::String text (TickwrenAudioProcessor& p, const juce::String& id)
 {

@@ -1,4 +1,5 @@
 #include "ui/bench/UiBench.h"
+#include "ui/bench/ParameterValues.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/pages/fx/EqGraph.h"
@@ -8,31 +9,12 @@
 
 namespace
 {
-void setPlain (TickwrenAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-float plain (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
-
-bool atDefault (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    return std::abs (parameter->getValue() - parameter->getDefaultValue()) < 1.0e-6f;
-}
+using tw::test::setPlain;
+using tw::test::plain;
+using tw::test::atDefault;
+using tw::test::moveAway;
 
 /** Moves a parameter away from its default (the other end of its range). */
-void moveAway (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.0f : 1.0f);
-}
-
 const juce::Colour keyFace (0xffd3d5d7), keyShade (0xffb2b4b7), panel (0xffc3c5c7);
 
 struct PageFixture : ::testing::Test

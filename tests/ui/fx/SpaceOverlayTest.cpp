@@ -1,4 +1,5 @@
 #include "ui/bench/UiBench.h"
+#include "ui/bench/ParameterValues.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/pages/fx/SpaceOverlay.h"
@@ -7,29 +8,10 @@
 
 namespace
 {
-void setPlain (TickwrenAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-float plain (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
-
-bool atDefault (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    return std::abs (parameter->getValue() - parameter->getDefaultValue()) < 1.0e-6f;
-}
-
-void moveAway (TickwrenAudioProcessor& p, const juce::String& id)
-{
-    auto* parameter = p.getParameterTree().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.0f : 1.0f);
-}
+using tw::test::setPlain;
+using tw::test::plain;
+using tw::test::atDefault;
+using tw::test::moveAway;
 
 struct SpaceFixture : ::testing::Test
 {

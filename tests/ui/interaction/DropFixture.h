@@ -4,7 +4,7 @@
 // noise clicks at known onsets and tempos, single hats, and files that only
 // pretend to be audio.
 
-#include "ui/interaction/MainViewFixture.h"
+#include "ui/bench/MainViewFixture.h"
 
 #include "samples/slicer/LoopTestFixtures.h"
 

@@ -1,7 +1,7 @@
 // The knobs' and faders' context menus walked without showing them, their
 // resets, and the decay knobs' gate text and typed values.
 
-#include "ui/interaction/MainViewFixture.h"
+#include "ui/bench/MainViewFixture.h"
 #include "ui/interaction/MenuWalk.h"
 
 using namespace viewtest;

@@ -2,7 +2,7 @@
 // id, text, tick and enabled flag, the sub-menus, and the parameter items run
 // by hand (they act at once) with the parameters checked afterwards.
 
-#include "ui/interaction/MainViewFixture.h"
+#include "ui/bench/MainViewFixture.h"
 #include "ui/interaction/MenuWalk.h"
 
 #include "core/UiSettings.h"
