@@ -25,6 +25,13 @@
 #include <dlfcn.h>
 #include <thread>
 
+namespace juce
+{
+// JUCE's own message loop step, as its plug-in wrappers call it: dispatches
+// what is pending, else sleeps in poll() until an event or a posted message.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 using tw::bench::threadCpuSeconds;
@@ -130,6 +137,25 @@ struct EditorWindow
     float openedScale = 1.0f;
 };
 
+/** Runs the message loop for a while the way a host's loop runs: asleep until
+    something is due. JUCE's runDispatchLoopUntil polls and naps 1 ms at a
+    time instead, which alone would cost more than what is measured here. */
+void runMessagesFor (int milliseconds)
+{
+    struct Alarm : juce::Timer
+    {
+        void timerCallback() override
+        {
+            rang = true;
+            stopTimer();
+        }
+        bool rang = false;
+    } alarm;
+    alarm.startTimer (milliseconds);
+    while (!alarm.rang)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
 const char* const pageNames[] = { "main", "patterns", "samples", "eq", "clipper", "chain", "space" };
 
 void openPage (TickwrenMainView& view, int page)
@@ -159,8 +185,7 @@ void MessageThreadPlaying (benchmark::State& state)
     EditorWindow shown (processor, scale);
     openPage (shown.editor->getMainView(), page);
 
-    auto* messages = juce::MessageManager::getInstance();
-    messages->runDispatchLoopUntil (500); // first paints and the page's first ticks
+    runMessagesFor (500); // first paints and the page's first ticks
 
     const double reference = tw::bench::designAreaFlatFillSeconds (scale, 50);
     double spent = 0.0, elapsed = 0.0;
@@ -168,7 +193,7 @@ void MessageThreadPlaying (benchmark::State& state)
     {
         const double wallStart = wallSeconds();
         const double start = threadCpuSeconds();
-        messages->runDispatchLoopUntil (1000);
+        runMessagesFor (1000);
         spent += threadCpuSeconds() - start;
         elapsed += wallSeconds() - wallStart;
     }

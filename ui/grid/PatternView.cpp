@@ -135,9 +135,12 @@ void PatternView::timerCallback()
     next.loopStart = roundedValue (loopStartValue, 0);
     next.loopEnd = roundedValue (loopEndValue, numSteps);
 
-    bool changed = next.playStep != shown.playStep || next.loopStart != shown.loopStart
-                   || next.loopEnd != shown.loopEnd || next.fillShown != shown.fillShown
-                   || next.inFill != shown.inFill;
+    // Whatever spans the grid (the loop, the fill's colouring and its label,
+    // the message box) repaints all of it; a step's own content repaints its
+    // column and the tail that reaches into the next ones; the playhead moving
+    // repaints just the two columns it left and entered.
+    bool everything = next.loopStart != shown.loopStart || next.loopEnd != shown.loopEnd
+                      || next.fillShown != shown.fillShown || next.inFill != shown.inFill;
 
     const Pattern pattern = processor->getPattern();
     const float snareKnob = snareValue != nullptr ? snareValue->load() : 0.0f;
@@ -153,34 +156,63 @@ void PatternView::timerCallback()
         next.fillSnares[step] = next.fillShown && next.inFill[step] && !next.snarePlays[step]
                                 && processor->getSnareLevelAtStep (i, true, &hits) > 0.0f;
         next.fillSnareCounts[step] = next.fillSnares[step] ? juce::jmax (1, hits) : 1;
+        next.stepGlitches[step] = status.stepGlitches[step].load();
     }
-    changed = changed || next.drawnLevels != shown.drawnLevels || next.glitchPicks != shown.glitchPicks
-              || next.ratchets != shown.ratchets || next.snarePicks != shown.snarePicks
-              || next.snarePlays != shown.snarePlays || next.fillSnares != shown.fillSnares
-              || next.fillSnareCounts != shown.fillSnareCounts;
 
     if (message.isNotEmpty() && juce::Time::getMillisecondCounter() - messageTime > messageMs)
     {
         message.clear();
-        changed = true;
+        everything = true;
     }
 
-    for (int i = 0; i < numSteps; ++i)
-        next.stepGlitches[(size_t)i] = status.stepGlitches[(size_t)i].load();
-    changed = changed || next.stepGlitches != shown.stepGlitches;
-
-    if (!changed)
+    juce::RectangleList<int> dirty;
+    if (everything)
     {
-        bool same = true;
-        for (size_t i = 0; i < (size_t)numSteps && same; ++i)
-            same = sameEvent (next.events[i], shown.events[i]);
-        if (same)
-            return;
+        dirty.add (getLocalBounds());
     }
+    else
+    {
+        const auto geo = layout();
+        const bool playheadMoved = next.playStep != shown.playStep;
+        for (int i = 0; i < numSteps; ++i)
+        {
+            const auto step = (size_t)i;
+            const bool content = !sameEvent (next.events[step], shown.events[step])
+                                 || next.drawnLevels[step] != shown.drawnLevels[step]
+                                 || next.glitchPicks[step] != shown.glitchPicks[step]
+                                 || next.ratchets[step] != shown.ratchets[step]
+                                 || next.snarePicks[step] != shown.snarePicks[step]
+                                 || next.snarePlays[step] != shown.snarePlays[step]
+                                 || next.fillSnares[step] != shown.fillSnares[step]
+                                 || next.fillSnareCounts[step] != shown.fillSnareCounts[step]
+                                 || next.stepGlitches[step] != shown.stepGlitches[step];
+            if (content)
+                dirty.add (stepArea (geo, i, true));
+            else if (playheadMoved && (i == next.playStep || i == shown.playStep))
+                dirty.add (stepArea (geo, i, false));
+        }
+    }
+
+    lastTickRepaint = dirty;
+    if (dirty.isEmpty())
+        return;
 
     shown = next;
     ++refreshRepaints;
-    repaint();
+    for (const auto& area : dirty)
+        repaint (area);
+}
+
+juce::Rectangle<int> PatternView::stepArea (const Geometry& geo, int step, bool withTail) const
+{
+    // A hit's decay tail runs up to two and a half steps past its bar, which
+    // itself ends short of the column's right edge; a pixel either side covers
+    // the anti-aliased edges and the bar line on the column's left.
+    const auto column = geo.column (step);
+    const float right = column.getRight() + (withTail ? 2.5f * geo.stepWidth : 0.0f);
+    return juce::Rectangle<float>::leftTopRightBottom (column.getX() - 2.0f, 0.0f, right + 2.0f, (float)getHeight())
+        .getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
 }
 
 // ---- edits ---------------------------------------------------------------------------

@@ -79,6 +79,8 @@ public:
     /** How many times the grid has asked to be repainted (for the view's
         repaint accounting). */
     int getRefreshRepaints() const noexcept { return refreshRepaints; }
+    /** The areas the last refresh repainted (empty when nothing changed). */
+    const juce::RectangleList<int>& getLastTickRepaint() const noexcept { return lastTickRepaint; }
 
     // The step, snare, ratchet and glitch menus, built afresh for a step, and
     // what their items do (PatternViewMenus.cpp).
@@ -112,6 +114,9 @@ private:
 
     bool loopSet() const noexcept { return shown.loopStart > 0 || shown.loopEnd < numSteps; }
     int paintedRatchets (int step) const noexcept;
+    /** What a step's drawing covers: its column, with the decay tail reaching
+        into the next steps when `withTail`, over the grid's whole height. */
+    juce::Rectangle<int> stepArea (const Geometry& geo, int step, bool withTail) const;
 
     void paintSteps (juce::Graphics& g, const Geometry& geo) const;
     void paintHit (juce::Graphics& g, const Geometry& geo, int step, juce::Colour colour) const;
@@ -131,6 +136,7 @@ private:
     juce::String message;
     juce::uint32 messageTime = 0;
     int refreshRepaints = 0;
+    juce::RectangleList<int> lastTickRepaint;
 
     // Gesture state of the editing gestures.
     bool ctrlHeld = false;

@@ -1,6 +1,7 @@
 // The step grid: its geometry, what it draws for the pattern and the player's
 // status (probed on snapshots), and that it repaints only when that changes.
 
+#include "ui/bench/ParameterValues.h"
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
@@ -9,6 +10,7 @@
 #include "ui/look/Palette.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -220,6 +222,62 @@ TEST_F (PatternViewTest, RepaintsOnlyWhenWhatItShowsChanges)
     EXPECT_EQ (grid->getRefreshRepaints(), first + 3);
     grid->timerCallback();
     EXPECT_EQ (grid->getRefreshRepaints(), first + 3);
+}
+
+// A refresh repaints only part of the grid when only part changed: every
+// pixel that differs between a whole paint before and after the change must
+// lie in what the refresh repainted, and the playhead and one step's edits
+// must stay within a few columns.
+TEST_F (PatternViewTest, RefreshRepaintsEveryChangedPixelAndLittleElse)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (TickwrenAudioProcessor&)> change;
+        float widestColumns; // the repainted width, in steps; 33 for the whole grid
+    };
+    const Case cases[] = {
+        { "playhead enters step 9", [] (TickwrenAudioProcessor& p) { p.status.currentStep.store (9); }, 2.2f },
+        { "playhead moves on to 10", [] (TickwrenAudioProcessor& p) { p.status.currentStep.store (10); }, 2.2f },
+        { "step 13 drawn loud", [] (TickwrenAudioProcessor& p) { p.setDrawnStep (13, 1.0f, false); }, 3.7f },
+        { "step 13 drawn open", [] (TickwrenAudioProcessor& p) { p.setDrawnStep (13, 0.7f, true); }, 3.7f },
+        { "step 20 ratchets", [] (TickwrenAudioProcessor& p) { p.setRatchets (20, 4, false); }, 3.7f },
+        { "step 22 glitch played", [] (TickwrenAudioProcessor& p) { p.status.stepGlitches[22].store (3); }, 3.7f },
+        { "step 30 snare pick", [] (TickwrenAudioProcessor& p) {
+              const int step = 30;
+              p.setSnarePicks (&step, 1, Pattern::snareHit, false);
+          }, 3.7f },
+        { "loop set", [] (TickwrenAudioProcessor& p) { tw::test::setPlain (p, "loopEnd", 24.0f); }, 33.0f },
+    };
+
+    tw::test::setPlain (*processor, "decay", 250.0f); // the longest tails
+    processor->status.currentStep.store (8);
+    grid->timerCallback();
+    grid->timerCallback();
+    ASSERT_TRUE (grid->getLastTickRepaint().isEmpty());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = tw::test::snapshot (*grid);
+        c.change (*processor);
+        grid->timerCallback();
+        const auto after = tw::test::snapshot (*grid);
+        const auto& repainted = grid->getLastTickRepaint();
+        ASSERT_FALSE (repainted.isEmpty());
+
+        int changedPixels = 0, missed = 0;
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
+                    ++changedPixels;
+                    missed += repainted.containsPoint ({ x, y }) ? 0 : 1;
+                }
+        EXPECT_GT (changedPixels, 0);
+        EXPECT_EQ (missed, 0);
+        EXPECT_LE ((float)repainted.getBounds().getWidth(), c.widestColumns * stepWidth + 8.0f);
+    }
 }
 
 TEST_F (PatternViewTest, MessagesCallTheEditCallbackAndFilesAreLeftToTheView)
