@@ -83,6 +83,38 @@ void resumeMainScreen (TickwrenMainView& view)
     paused = {};
 }
 
+/** Puts the backing right under the topmost open page, over its panel less
+    the rounded rows; with no page open it leaves. */
+void placeBacking (TickwrenMainView& view)
+{
+    juce::Component* top = nullptr;
+    juce::Rectangle<int> panel;
+    auto consider = [&] (auto* page) {
+        if (page != nullptr && (top == nullptr || view.getIndexOfChildComponent (page) > view.getIndexOfChildComponent (top)))
+        {
+            top = page;
+            panel = page->getPanelBounds();
+        }
+    };
+    consider (view.patternsPage.get());
+    consider (view.samplesPage.get());
+    consider (view.fxPage.get());
+    consider (view.fxChainPage.get());
+    consider (view.spacePage.get());
+
+    auto& backing = view.pageBacking;
+    if (top == nullptr)
+    {
+        view.removeChildComponent (&backing);
+        return;
+    }
+    if (backing.getParentComponent() != &view)
+        view.addChildComponent (backing);
+    backing.setBounds (panel.reduced (0, tw::ui::PageBacking::cornerRows));
+    backing.setVisible (!backing.getBounds().isEmpty());
+    backing.toBehind (top);
+}
+
 template <typename Page>
 void showPage (TickwrenMainView& view, Page& page)
 {
@@ -90,6 +122,7 @@ void showPage (TickwrenMainView& view, Page& page)
     view.addAndMakeVisible (page);
     page.setBounds (0, 0, view.getWidth(), view.getHeight());
     page.toFront (true);
+    placeBacking (view);
     // Escape and the page's own keys reach it first; what it leaves travels
     // on to the view.
     if (view.isShowing())
@@ -105,6 +138,7 @@ void closePage (TickwrenMainView& view, std::unique_ptr<Page>& page)
     // Null the member before the page dies, so nothing reaches it while it is destroyed.
     std::unique_ptr<Page> dying (page.release());
     dying.reset();
+    placeBacking (view);
     resumeMainScreen (view);
     if (view.isShowing())
         view.grabKeyboardFocus();

@@ -5,6 +5,7 @@
 
 #include "ui/editor/MainViewControls.h"
 #include "ui/editor/MidiDragButton.h"
+#include "ui/editor/PageBacking.h"
 #include "ui/editor/SwitchableTooltipWindow.h"
 #include "ui/controls/ParameterItems.h"
 #include "ui/grid/PatternView.h"
@@ -141,6 +142,8 @@ public:
     } pausedUnderPage;
     /** The pump view as it was when a page opened, shown in its place beneath the page. */
     juce::ImageComponent pumpStill;
+    /** Stands in for the screen under the topmost page's panel. */
+    tw::ui::PageBacking pageBacking;
 
     // ---- menus (MainViewMenus.cpp) -----------------------------------------------------
     void showOptionsMenu();

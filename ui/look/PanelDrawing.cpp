@@ -2,8 +2,89 @@
 
 #include "ui/look/Palette.h"
 
+#include <cmath>
+
 namespace tw::ui
 {
+namespace
+{
+/** The whole-pixel lines just inside a rounded rectangle's corner arcs: left
+    of xs[0] and right of xs[1], above ys[0] and below ys[1] lie the corners;
+    between them every edge is straight. Empty when the arcs meet. */
+struct CornerSplit
+{
+    float xs[2], ys[2];
+    bool valid;
+};
+
+CornerSplit splitAtCorners (juce::Rectangle<float> area, float radius)
+{
+    const float r = juce::jmin (radius, area.getWidth() / 2.0f, area.getHeight() / 2.0f);
+    CornerSplit split { { std::ceil (area.getX() + r), std::floor (area.getRight() - r) },
+                        { std::ceil (area.getY() + r), std::floor (area.getBottom() - r) }, false };
+    split.valid = split.xs[0] < split.xs[1] && split.ys[0] < split.ys[1];
+    return split;
+}
+
+/** Runs `draw` once per corner with the clip reduced to that corner's cell of
+    `outer` (the drawing's whole extent), skipping corners outside the clip. */
+template <typename Draw>
+void drawCorners (juce::Graphics& g, juce::Rectangle<float> outer, const CornerSplit& split, Draw&& draw)
+{
+    const auto whole = outer.getSmallestIntegerContainer();
+    const int xs[2] = { (int) split.xs[0], (int) split.xs[1] }, ys[2] = { (int) split.ys[0], (int) split.ys[1] };
+    const juce::Rectangle<int> corners[] = {
+        juce::Rectangle<int>::leftTopRightBottom (whole.getX(), whole.getY(), xs[0], ys[0]),
+        juce::Rectangle<int>::leftTopRightBottom (xs[1], whole.getY(), whole.getRight(), ys[0]),
+        juce::Rectangle<int>::leftTopRightBottom (whole.getX(), ys[1], xs[0], whole.getBottom()),
+        juce::Rectangle<int>::leftTopRightBottom (xs[1], ys[1], whole.getRight(), whole.getBottom()),
+    };
+    for (const auto& corner : corners)
+    {
+        if (corner.isEmpty() || ! g.clipRegionIntersects (corner))
+            continue;
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (corner);
+        draw();
+    }
+}
+} // namespace
+
+void fillRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float radius)
+{
+    const auto split = splitAtCorners (area, radius);
+    if (! split.valid)
+    {
+        g.fillRoundedRectangle (area, radius);
+        return;
+    }
+    using R = juce::Rectangle<float>;
+    const float x0 = split.xs[0], x1 = split.xs[1], y0 = split.ys[0], y1 = split.ys[1];
+    g.fillRect (R::leftTopRightBottom (area.getX(), y0, area.getRight(), y1));
+    g.fillRect (R::leftTopRightBottom (x0, area.getY(), x1, y0));
+    g.fillRect (R::leftTopRightBottom (x0, y1, x1, area.getBottom()));
+    drawCorners (g, area, split, [&] { g.fillRoundedRectangle (area, radius); });
+}
+
+void outlineRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float radius, float thickness)
+{
+    const auto split = splitAtCorners (area, radius);
+    const float half = thickness / 2.0f;
+    if (! split.valid || half > radius)
+    {
+        g.drawRoundedRectangle (area, radius, thickness);
+        return;
+    }
+    using R = juce::Rectangle<float>;
+    const float x0 = split.xs[0], x1 = split.xs[1], y0 = split.ys[0], y1 = split.ys[1];
+    const float left = area.getX(), right = area.getRight(), top = area.getY(), bottom = area.getBottom();
+    g.fillRect (R::leftTopRightBottom (x0, top - half, x1, top + half));
+    g.fillRect (R::leftTopRightBottom (x0, bottom - half, x1, bottom + half));
+    g.fillRect (R::leftTopRightBottom (left - half, y0, left + half, y1));
+    g.fillRect (R::leftTopRightBottom (right - half, y0, right + half, y1));
+    drawCorners (g, area.expanded (half), split, [&] { g.drawRoundedRectangle (area, radius, thickness); });
+}
+
 void drawKeyFace (juce::Graphics& g, juce::Rectangle<float> area, bool down, bool hover, float alpha, juce::Colour tint)
 {
     auto top = down ? palette::keyShade : palette::keyFace.brighter (hover ? 0.12f : 0.05f);

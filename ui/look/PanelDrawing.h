@@ -24,6 +24,16 @@ void drawEtchedLine (juce::Graphics& g, float x1, float x2, float y);
 /** The maker's two-word logotype, the first word `size` high. */
 void drawLogotype (juce::Graphics& g, juce::Rectangle<float> area, float size, juce::Justification justification);
 
+/** Graphics::fillRoundedRectangle for a large panel, with the same pixels:
+    the straight parts are filled as rectangles and only the four corners as a
+    path, each clipped to its own corner. A path filled through a clip of many
+    small rectangles (a window repainting thin strips of a live display) costs
+    far more than its area; rectangles cost only the area they cover. */
+void fillRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float radius);
+
+/** Graphics::drawRoundedRectangle for a large panel, split like fillRoundedPanel. */
+void outlineRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float radius, float thickness);
+
 /** The plain 12 px font of small texts. */
 juce::Font smallFont();
 } // namespace tw::ui

@@ -41,6 +41,10 @@ public:
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override;
 
+    /** JUCE's tooltip, with its text laid out once per text rather than at
+        every paint: a tooltip resting over a live display is repainted with it. */
+    void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+
     /** A vertical fader's cap centred on (cx, position); `sliderWidth` limits its width. */
     void drawFaderCap (juce::Graphics& g, float cx, float position, float sliderWidth, float alpha);
 
@@ -51,6 +55,13 @@ public:
 private:
     juce::Typeface::Ptr regularFace;
     juce::Typeface::Ptr boldFace;
+
+    struct TooltipText
+    {
+        juce::String text;
+        juce::Colour colour;
+        juce::TextLayout layout;
+    } tooltipText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLookAndFeel)
 };

@@ -1,5 +1,5 @@
 // How JUCE's own widgets look on the panel: scrollbars, keys, combo boxes,
-// value bars, faders, knob dials, tabs and call-out boxes.
+// value bars, faders, knob dials, tabs, call-out boxes and tooltips.
 
 #include "ui/look/PanelLookAndFeel.h"
 
@@ -258,3 +258,28 @@ void PanelLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Gr
     g.setColour (palette::edge.darker (0.3f));
     g.strokePath (path, juce::PathStrokeType (1.2f));
 }
+
+void PanelLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    const auto bounds = juce::Rectangle<int> (width, height).toFloat();
+    const float cornerSize = 5.0f;
+    g.setColour (findColour (juce::TooltipWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds, cornerSize);
+    g.setColour (findColour (juce::TooltipWindow::outlineColourId));
+    g.drawRoundedRectangle (bounds.reduced (0.5f, 0.5f), cornerSize, 1.0f);
+
+    // The same layout JUCE's tooltip bounds are measured with: 13 pt bold,
+    // centred, lines balanced within 400 units.
+    const auto colour = findColour (juce::TooltipWindow::textColourId);
+    if (text != tooltipText.text || colour != tooltipText.colour || tooltipText.layout.getNumLines() == 0)
+    {
+        juce::AttributedString attributed;
+        attributed.setJustification (juce::Justification::centred);
+        attributed.append (text, juce::Font (13.0f, juce::Font::bold), colour);
+        tooltipText.layout.createLayoutWithBalancedLineLengths (attributed, 400.0f);
+        tooltipText.text = text;
+        tooltipText.colour = colour;
+    }
+    tooltipText.layout.draw (g, bounds);
+}
+

@@ -75,6 +75,39 @@ TEST (PanelLookAndFeel, SchemeAndWidgetColours)
     EXPECT_EQ (lnf.findColour (juce::Slider::rotarySliderFillColourId), palette::knobFill);
 }
 
+// The tooltip keeps its text laid out between paints; it must still draw
+// exactly as JUCE's own tooltip does, and follow a change of text at once.
+TEST (PanelLookAndFeel, TooltipDrawsAsJucesOwnAndFollowsItsText)
+{
+    auto install = PanelLookAndFeelInstall::getInstance();
+    auto& lnf = install->lookAndFeel;
+    juce::LookAndFeel_V4 plain;
+    for (auto id : { juce::TooltipWindow::backgroundColourId, juce::TooltipWindow::textColourId,
+                     juce::TooltipWindow::outlineColourId })
+        plain.setColour (id, lnf.findColour (id));
+
+    auto draw = [] (juce::LookAndFeel& look, const juce::String& text) {
+        juce::Image image (juce::Image::ARGB, 240, 60, true);
+        juce::Graphics g (image);
+        look.drawTooltip (g, text, image.getWidth(), image.getHeight());
+        return image;
+    };
+    auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    const juce::String first = "Undo the last change (Ctrl+Z).";
+    const juce::String second = "Redo (Ctrl+Shift+Z).";
+    EXPECT_TRUE (same (draw (lnf, first), draw (plain, first)));
+    EXPECT_TRUE (same (draw (lnf, first), draw (plain, first))) << "drawn again from the kept layout";
+    EXPECT_TRUE (same (draw (lnf, second), draw (plain, second)));
+    EXPECT_FALSE (same (draw (lnf, second), draw (plain, first)));
+}
+
 // --- pixels -------------------------------------------------------------------------
 
 TEST (PanelDrawing, KeyFaceGradientAndHalfAlphaWhenDisabled)
@@ -145,4 +178,60 @@ TEST (PanelDrawing, EtchedLineIsDarkAboveLight)
     const auto above = image.getPixelAt (20, 9), at = image.getPixelAt (20, 10), below = image.getPixelAt (20, 11);
     EXPECT_LT (above.getBrightness() + at.getBrightness(), 2.0f * palette::panel.getBrightness());
     EXPECT_GT (below.getBrightness(), palette::panel.getBrightness());
+}
+
+// A panel's rounded rectangle drawn in pieces must look as JUCE's one path
+// does, whole or repainted through a clip of thin strips, at whole and
+// fractional positions, and fall back where the corners meet.
+TEST (PanelDrawing, RoundedPanelInPiecesLooksAsOnePath)
+{
+    struct Case
+    {
+        juce::Rectangle<float> area;
+        float radius, thickness;
+    };
+    const Case cases[] = {
+        { { 10.0f, 12.0f, 150.0f, 90.0f }, 8.0f, 2.0f },
+        { { 10.5f, 12.25f, 150.3f, 90.6f }, 8.0f, 2.0f },
+        { { 20.0f, 20.0f, 60.0f, 40.0f }, 10.0f, 1.0f },
+        { { 30.0f, 30.0f, 14.0f, 80.0f }, 8.0f, 2.0f }, // narrower than two corners
+    };
+    auto render = [] (const Case& c, bool inPieces, bool strips) {
+        juce::Image image (juce::Image::ARGB, 200, 130, true);
+        juce::Graphics g (image);
+        g.fillAll (palette::screenDeep);
+        if (strips)
+        {
+            juce::RectangleList<int> clip;
+            for (int x = 0; x < 200; x += 9)
+                clip.addWithoutMerging ({ x, (x * 7) % 50, 4, 40 + (x % 30) });
+            g.reduceClipRegion (clip);
+        }
+        g.setColour (palette::panel);
+        if (inPieces)
+            tw::ui::fillRoundedPanel (g, c.area, c.radius);
+        else
+            g.fillRoundedRectangle (c.area, c.radius);
+        g.setColour (palette::coral);
+        if (inPieces)
+            tw::ui::outlineRoundedPanel (g, c.area, c.radius, c.thickness);
+        else
+            g.drawRoundedRectangle (c.area, c.radius, c.thickness);
+        return image;
+    };
+    for (const auto& c : cases)
+        for (bool strips : { false, true })
+        {
+            SCOPED_TRACE (c.area.toString() + (strips ? " through strips" : " whole"));
+            const auto expected = render (c, false, strips), actual = render (c, true, strips);
+            int worst = 0;
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                {
+                    const auto a = expected.getPixelAt (x, y), b = actual.getPixelAt (x, y);
+                    worst = juce::jmax (worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                        std::abs (a.getBlue() - b.getBlue()));
+                }
+            EXPECT_LE (worst, 3);
+        }
 }

@@ -275,3 +275,52 @@ TEST_F (PageOpening, TheMainScreenBeneathAPageStopsRefreshingUntilTheLastPageClo
     view->openFxPage (0);
     EXPECT_FALSE (view->patternView.isTimerRunning());
 }
+
+// Under the topmost page's panel an opaque stand-in hides the main screen, so
+// a window never paints the screen's controls there. It must sit right under
+// that page, follow it when the page above closes, leave with the last page,
+// and change nothing of the picture.
+TEST_F (PageOpening, TheBackingFollowsTheTopPageAndLeavesThePictureAsItWas)
+{
+    const char* const cases[] = { "E", "C", "F", "P", "S", "reverb", "F P", "F S" };
+    for (const auto* openers : cases)
+    {
+        SCOPED_TRACE (openers);
+        view = std::make_unique<TickwrenMainView> (*processor);
+        view->stopTimer();
+        view->setBounds (0, 0, 1360, 776);
+        for (const auto& opener : juce::StringArray::fromTokens (openers, " ", ""))
+            runOpener (*view, opener);
+
+        auto* top = topPage();
+        ASSERT_NE (top, nullptr);
+        auto& backing = view->pageBacking;
+        ASSERT_EQ (backing.getParentComponent(), view.get());
+        EXPECT_EQ (view->getIndexOfChildComponent (&backing), view->getIndexOfChildComponent (top) - 1);
+        EXPECT_TRUE (backing.isOpaque() && backing.isVisible());
+        EXPECT_GT (backing.getWidth() * backing.getHeight(), 100000);
+
+        const auto withBacking = tw::test::snapshot (*view);
+        backing.setVisible (false);
+        const auto without = tw::test::snapshot (*view);
+        backing.setVisible (true);
+        int differing = 0;
+        for (int y = 0; y < without.getHeight(); ++y)
+            for (int x = 0; x < without.getWidth(); ++x)
+                differing += withBacking.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
+
+    // The page above closes: the backing moves under the one left; the last
+    // page closes: it leaves.
+    view = std::make_unique<TickwrenMainView> (*processor);
+    view->stopTimer();
+    view->openFxChainPage();
+    view->openPatternsPage();
+    view->closePatternsPage();
+    EXPECT_EQ (view->getIndexOfChildComponent (&view->pageBacking),
+               view->getIndexOfChildComponent (view->fxChainPage.get()) - 1);
+    EXPECT_EQ (view->pageBacking.getBounds(), view->fxChainPage->getPanelBounds().reduced (0, 8));
+    view->closeFxChainPage();
+    EXPECT_EQ (view->pageBacking.getParentComponent(), nullptr);
+}

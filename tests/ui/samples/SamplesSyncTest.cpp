@@ -2,6 +2,8 @@
 // restored host state, removals, played samples flashing, closing.
 
 #include "SamplesPageFixture.h"
+#include "ui/bench/ParameterValues.h"
+#include "ui/pages/samples/SamplesDetail.h"
 
 namespace
 {
@@ -107,6 +109,36 @@ TEST_F (SamplesPageTest, PlayedSamplesFlashFor140MsFromTheMasks)
     juce::Thread::sleep (160);
     page->tick();
     EXPECT_EQ (page->flashUntil[2], 0u);
+}
+
+// Every tenth tick the page looks for what changed behind its back; it
+// repaints and reloads the detail only when something it shows did.
+TEST_F (SamplesPageTest, ThePeriodicRefreshRunsOnlyForAChangeItShows)
+{
+    loadNumberedPool (3);
+    openPage();
+    page->selectSample (1, false);
+    auto tenTicks = [this] {
+        const int before = page->getPeriodicRefreshes();
+        for (int i = 0; i < 10; ++i)
+            page->tick();
+        return page->getPeriodicRefreshes() - before;
+    };
+    tenTicks(); // the first refresh takes in the pool as it is
+    EXPECT_EQ (tenTicks(), 0);
+    EXPECT_EQ (tenTicks(), 0);
+
+    auto settings = processor->getSampleSettings()[1];
+    settings.weight = 0.25f;
+    processor->storeSampleSettings ({ { 1, settings } }); // as a second editor would
+    EXPECT_EQ (tenTicks(), 1);
+    ASSERT_NE (page->getDetail(), nullptr);
+    EXPECT_FLOAT_EQ ((float)page->getDetail()->weightWell.getValue(), 0.25f);
+    EXPECT_EQ (tenTicks(), 0);
+
+    tw::test::moveAway (*processor, "autoLevel");
+    EXPECT_EQ (tenTicks(), 1);
+    EXPECT_EQ (tenTicks(), 0);
 }
 
 TEST_F (SamplesPageTest, EachPageCountsItsOwnTicks)

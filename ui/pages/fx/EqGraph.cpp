@@ -21,6 +21,9 @@ EqGraph::EqGraph (TickwrenAudioProcessor& owner)
     parameters.bind (tree);
     const double rate = owner.getSampleRate();
     eqState.prepare (rate > 0.0 ? rate : 48000.0);
+    // Every pixel is painted (the screen's round corners over the panel's
+    // colour), so a window repainting the analyser paints nothing under it.
+    setOpaque (true);
     startTimer (timerMs);
 }
 

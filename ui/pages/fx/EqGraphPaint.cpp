@@ -2,6 +2,7 @@
 
 #include "ui/pages/fx/ParameterEdits.h"
 #include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
 
 namespace palette = tw::ui::palette;
 
@@ -53,9 +54,16 @@ void EqGraph::paintBackground (juce::Graphics& g) const
     const int r = 5;
     const auto clip = g.getClipBounds();
     if (clip.getY() >= r && clip.getBottom() <= bounds.getHeight() - r)
+    {
         g.fillRect (bounds);
+    }
     else
+    {
+        g.setColour (tw::ui::panelColourOf (this));
+        g.fillRect (bounds);
+        g.setColour (palette::screen);
         g.fillRoundedRectangle (bounds.toFloat(), (float) r);
+    }
     g.setFont (juce::Font (12.0f));
     paintGrid (g);
     // The analyser's scale sits right of the plot, clear of its trace.

@@ -2,6 +2,7 @@
 
 #include "ui/look/Palette.h"
 #include "ui/look/PanelColour.h"
+#include "ui/look/PanelDrawing.h"
 
 namespace tw::ui::fx
 {
@@ -10,9 +11,9 @@ void paintPageFrame (juce::Graphics& g, const juce::Component& page, juce::Recta
     g.fillAll (palette::screenDeep.withAlpha ((juce::uint8)0x99));
     const auto area = panel.toFloat();
     g.setColour (panelColourOf (page));
-    g.fillRoundedRectangle (area, 8.0f);
+    fillRoundedPanel (g, area, 8.0f);
     g.setColour (palette::screenDeep);
-    g.drawRoundedRectangle (area, 8.0f, 2.0f);
+    outlineRoundedPanel (g, area, 8.0f, 2.0f);
 }
 
 void paintPageTitle (juce::Graphics& g, const juce::Component& page, const juce::String& title,

@@ -66,6 +66,7 @@ public:
 
     // ---- what the tests and the owner look at -------------------------------------
     const tw::ui::PatternsLayout& getLayout() const noexcept { return layout; }
+    juce::Rectangle<int> getPanelBounds() const noexcept { return layout.panel; }
     const juce::String& getFlashText() const noexcept { return flashText; }
     int getFlashSlot() const noexcept { return flashSlot; }
     /** The areas the last timer tick repainted (empty when nothing it

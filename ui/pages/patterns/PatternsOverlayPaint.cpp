@@ -7,6 +7,7 @@
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/look/Palette.h"
 #include "ui/look/PanelColour.h"
+#include "ui/look/PanelDrawing.h"
 #include "ui/pages/patterns/SequenceEdits.h"
 
 namespace geometry = tw::ui::patternsGeometry;
@@ -31,9 +32,9 @@ void PatternsOverlay::paint (juce::Graphics& g)
     g.fillAll (palette::screenDeep.withAlpha (0.6f));
     const auto panel = layout.panel.toFloat();
     g.setColour (tw::ui::panelColourOf (this));
-    g.fillRoundedRectangle (panel, 8.0f);
+    tw::ui::fillRoundedPanel (g, panel, 8.0f);
     g.setColour (palette::screenDeep);
-    g.drawRoundedRectangle (panel, 8.0f, 2.0f);
+    tw::ui::outlineRoundedPanel (g, panel, 8.0f, 2.0f);
 
     const auto ink = tw::ui::inkFor (this, palette::ink);
     const auto inkMuted = tw::ui::inkFor (this, palette::inkMuted);

@@ -5,6 +5,7 @@
 #include "ui/look/ComponentTeardown.h"
 #include "ui/look/Palette.h"
 
+#include <algorithm>
 #include <map>
 #include "ui/pages/samples/SamplesControls.h"
 #include "ui/pages/samples/SamplesList.h"
@@ -296,13 +297,46 @@ void SamplesOverlay::timerCallback()
     takePlayedSamples();
 
     // One counter per page: pages of two plug-in instances must not share it,
-    // or each would see only some of the ticks and refresh late.
-    if (++timerTicks % refreshEveryTicks == 0)
+    // or each would see only some of the ticks and refresh late. The refresh
+    // catches what changed behind the page's back (an analysis finishing, a
+    // second editor's edit); repainting a page that shows the same thing
+    // again would cost a whole page's paint three times a second.
+    if (++timerTicks % refreshEveryTicks == 0 && shownPoolChanged())
     {
+        ++periodicRefreshes;
         list->repaint();
         refreshDetail();
         repaint (headerArea);
     }
+}
+
+bool SamplesOverlay::shownPoolChanged()
+{
+    const auto sameAnalysis = [] (const SampleAnalysis& a, const SampleAnalysis& b) {
+        return a.suggestDb == b.suggestDb && a.trimDb == b.trimDb && a.gainDb == b.gainDb && a.cantReach == b.cantReach
+               && a.tameDb == b.tameDb && a.note == b.note && a.autoTuneSemis == b.autoTuneSemis && a.start == b.start;
+    };
+    const auto* autoLevel = processor->getParameterTree().getRawParameterValue ("autoLevel");
+    const bool autoLevelOn = autoLevel != nullptr && autoLevel->load() > 0.5f;
+
+    const juce::ScopedLock sl (processor->getMessageLock());
+    const auto& settings = processor->getSampleSettings();
+    const auto& analysis = processor->getSampleAnalysis();
+    const void* pool = processor->getPool();
+    const int pedal = processor->getPedalSample();
+    if (pool == shownPool.pool && pedal == shownPool.pedal && autoLevelOn == shownPool.autoLevel
+        && settings == shownPool.settings
+        && std::equal (analysis.begin(), analysis.end(), shownPool.analysis.begin(), shownPool.analysis.end(), sameAnalysis))
+        return false;
+
+    // Assigned into the vectors kept from the last time, so a pool that keeps
+    // its size allocates nothing here.
+    shownPool.pool = pool;
+    shownPool.pedal = pedal;
+    shownPool.autoLevel = autoLevelOn;
+    shownPool.settings = settings;
+    shownPool.analysis = analysis;
+    return true;
 }
 
 void SamplesOverlay::takePlayedSamples()

@@ -217,7 +217,7 @@ public:
     juce::Viewport& getViewport() noexcept { return viewport; }
     Controls& getControls() noexcept { return *controls; }
     juce::TextEditor& getSearchField() noexcept;
-    juce::Rectangle<int> getPanelArea() const noexcept { return panelArea; }
+    juce::Rectangle<int> getPanelBounds() const noexcept { return panelArea; }
     juce::Rectangle<int> getHeaderArea() const noexcept { return headerArea; }
     juce::Rectangle<int> getColumnHeadArea() const noexcept { return columnHeadArea; }
     juce::Rectangle<int> getSelectionBarArea() const noexcept { return selectionBarArea; }
@@ -229,10 +229,16 @@ public:
     int getTimerTicks() const noexcept { return timerTicks; }
     /** One tick of the page's timer, callable by tests. */
     void tick() { timerCallback(); }
+    /** How many periodic refreshes found something new to show. */
+    int getPeriodicRefreshes() const noexcept { return periodicRefreshes; }
 
 private:
     void timerCallback() override;
     void takePlayedSamples();
+    /** Whether anything the rows, the counts or the detail show changed since
+        the last periodic refresh, without the page being told: the settings
+        and analysis of every sample, the pool, the pedal and Autolevel. */
+    bool shownPoolChanged();
     void layoutHeader (juce::Rectangle<int> header);
     void layoutSettingsStrip (juce::Rectangle<int> strip);
     void layoutSelectionBar (juce::Rectangle<int> bar);
@@ -249,6 +255,16 @@ private:
 
     juce::Rectangle<int> panelArea, headerArea, settingsArea, columnHeadArea, selectionBarArea, countsArea;
     int timerTicks = 0;
+    int periodicRefreshes = 0;
+
+    struct ShownPool
+    {
+        const void* pool = nullptr;
+        std::vector<SampleSettings> settings;
+        std::vector<SampleAnalysis> analysis;
+        int pedal = -1;
+        bool autoLevel = false;
+    } shownPool;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SamplesOverlay)
 };
