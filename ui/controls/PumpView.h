@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/CachedLayer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -29,9 +31,28 @@ public:
     float getGain() const noexcept { return gain; }
     float getPosition() const noexcept { return position; }
     uint32_t getBeatMask() const noexcept { return beatMask; }
+    /** The areas the last refresh repainted (empty when nothing moved). */
+    const juce::RectangleList<int>& getLastRepaint() const noexcept { return lastRepaint; }
 
 private:
     void timerCallback() override { refresh(); }
+
+    /** Where the graph and the meter sit at the present size. */
+    struct Geometry
+    {
+        float iw, ih, meterSpace, mw, mx, mh, gx, gy, gw, gh, gb;
+    };
+    Geometry geometry() const noexcept;
+    /** The first step of the bar shown: 0 in odd bars, 16 in even ones. */
+    static int shownBarStart (float position) noexcept;
+    /** The playhead's one-pixel column, empty while stopped. */
+    juce::Rectangle<int> playheadArea (const Geometry& geo, float at) const noexcept;
+    /** Everything but the playhead and the meter's level: it changes only with
+        the depth, the beats and the bar shown. */
+    void paintStill (juce::Graphics& g, const Geometry& geo, int barStart) const;
+
+    tw::ui::CachedLayer still;
+    juce::RectangleList<int> lastRepaint;
 
     TickwrenAudioProcessor* processor;
     float depth = 0.0f;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/look/PanelColour.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tw::ui
@@ -23,6 +21,9 @@ public:
         setInterceptsMouseClicks (false, false);
     }
 
-    void paint (juce::Graphics& g) override { g.fillAll (panelColourOf (this)); }
+    /** Paints nothing: the page's opaque panel (or an opaque part of the page
+        over it) covers every pixel, and filling them first would only double
+        the work of every repaint there. */
+    void paint (juce::Graphics&) override {}
 };
 } // namespace tw::ui

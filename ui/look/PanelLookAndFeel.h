@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/CachedLayer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -41,8 +43,8 @@ public:
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
     int getCallOutBoxBorderSize (const juce::CallOutBox&) override;
 
-    /** JUCE's tooltip, with its text laid out once per text rather than at
-        every paint: a tooltip resting over a live display is repainted with it. */
+    /** JUCE's tooltip, its picture kept between paints: a tooltip resting
+        over a live display is repainted with it. */
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
 
     /** A vertical fader's cap centred on (cx, position); `sliderWidth` limits its width. */
@@ -61,6 +63,7 @@ private:
         juce::String text;
         juce::Colour colour;
         juce::TextLayout layout;
+        tw::ui::CachedLayer picture;
     } tooltipText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLookAndFeel)

@@ -261,25 +261,33 @@ void PanelLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Gr
 
 void PanelLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
 {
-    const auto bounds = juce::Rectangle<int> (width, height).toFloat();
-    const float cornerSize = 5.0f;
-    g.setColour (findColour (juce::TooltipWindow::backgroundColourId));
-    g.fillRoundedRectangle (bounds, cornerSize);
-    g.setColour (findColour (juce::TooltipWindow::outlineColourId));
-    g.drawRoundedRectangle (bounds.reduced (0.5f, 0.5f), cornerSize, 1.0f);
+    // A tooltip resting over a live display (the analyser, the step grid) is
+    // repainted with it many times a second: its picture is kept, and its
+    // text laid out once per text.
+    const auto background = findColour (juce::TooltipWindow::backgroundColourId);
+    const auto outline = findColour (juce::TooltipWindow::outlineColourId);
+    const auto ink = findColour (juce::TooltipWindow::textColourId);
+    tw::ui::LayerKey key;
+    key.addIdentity (this).add (text).add (background).add (outline).add (ink);
+    tooltipText.picture.draw (g, { 0, 0, width, height }, key, [&] (juce::Graphics& layer) {
+        const auto bounds = juce::Rectangle<int> (width, height).toFloat();
+        const float cornerSize = 5.0f;
+        layer.setColour (background);
+        layer.fillRoundedRectangle (bounds, cornerSize);
+        layer.setColour (outline);
+        layer.drawRoundedRectangle (bounds.reduced (0.5f, 0.5f), cornerSize, 1.0f);
 
-    // The same layout JUCE's tooltip bounds are measured with: 13 pt bold,
-    // centred, lines balanced within 400 units.
-    const auto colour = findColour (juce::TooltipWindow::textColourId);
-    if (text != tooltipText.text || colour != tooltipText.colour || tooltipText.layout.getNumLines() == 0)
-    {
-        juce::AttributedString attributed;
-        attributed.setJustification (juce::Justification::centred);
-        attributed.append (text, juce::Font (13.0f, juce::Font::bold), colour);
-        tooltipText.layout.createLayoutWithBalancedLineLengths (attributed, 400.0f);
-        tooltipText.text = text;
-        tooltipText.colour = colour;
-    }
-    tooltipText.layout.draw (g, bounds);
+        // The same layout JUCE's tooltip bounds are measured with: 13 pt bold,
+        // centred, lines balanced within 400 units.
+        if (text != tooltipText.text || ink != tooltipText.colour || tooltipText.layout.getNumLines() == 0)
+        {
+            juce::AttributedString attributed;
+            attributed.setJustification (juce::Justification::centred);
+            attributed.append (text, juce::Font (13.0f, juce::Font::bold), ink);
+            tooltipText.layout.createLayoutWithBalancedLineLengths (attributed, 400.0f);
+            tooltipText.text = text;
+            tooltipText.colour = ink;
+        }
+        tooltipText.layout.draw (layer, bounds);
+    });
 }
-

@@ -111,3 +111,53 @@ TEST_F (Pump, ShowsTheBarThePlayerIsInAndTheGainMeter)
         EXPECT_TRUE (tw::test::colourNear (meter, c.meterFull ? palette::pumpCurve.brighter (0.3f) : palette::gridFaint, 3)) << c.position;
     }
 }
+
+// While it plays only the playhead and the meter move, and only their columns
+// are repainted; every pixel that changes must lie in what was repainted.
+TEST_F (Pump, RefreshRepaintsEveryChangedPixelAndLittleElse)
+{
+    PumpView view (*processor);
+    view.setBounds (0, 0, 180, 90);
+    auto& status = processor->status;
+    set ("pump", 0.6f);
+    status.currentStep = 2;
+    status.pumpPosition = 2.0f;
+    status.pumpGain = 0.8f;
+    view.refresh();
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        int largest; // the most pixels repainted; 16200 for all of it
+    } steps[] = {
+        { "playhead moves on", [&] { status.pumpPosition = 3.5f; }, 400 },
+        { "meter falls", [&] { status.pumpGain = 0.4f; }, 400 },
+        { "both", [&] { status.pumpPosition = 6.0f; status.pumpGain = 0.9f; }, 800 },
+        { "next bar", [&] { status.pumpPosition = 17.0f; }, 16200 },
+        { "transport stops", [&] { status.currentStep = -1; }, 16200 },
+        { "depth", [&] { set ("pump", 0.2f); }, 16200 },
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.what);
+        const auto before = tw::test::snapshot (view);
+        s.change();
+        ASSERT_TRUE (view.refresh());
+        const auto after = tw::test::snapshot (view);
+        int changed = 0, missed = 0;
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
+                    ++changed;
+                    missed += view.getLastRepaint().containsPoint ({ x, y }) ? 0 : 1;
+                }
+        EXPECT_GT (changed, 0);
+        EXPECT_EQ (missed, 0);
+        int repainted = 0;
+        for (const auto& area : view.getLastRepaint())
+            repainted += area.getWidth() * area.getHeight();
+        EXPECT_LE (repainted, s.largest);
+    }
+}

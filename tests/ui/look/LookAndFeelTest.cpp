@@ -75,8 +75,9 @@ TEST (PanelLookAndFeel, SchemeAndWidgetColours)
     EXPECT_EQ (lnf.findColour (juce::Slider::rotarySliderFillColourId), palette::knobFill);
 }
 
-// The tooltip keeps its text laid out between paints; it must still draw
-// exactly as JUCE's own tooltip does, and follow a change of text at once.
+// The tooltip keeps its picture between paints; it must still look as JUCE's
+// own tooltip does (blending a kept picture moves anti-aliased edges by a few
+// units at most), and follow a change of text at once.
 TEST (PanelLookAndFeel, TooltipDrawsAsJucesOwnAndFollowsItsText)
 {
     auto install = PanelLookAndFeelInstall::getInstance();
@@ -89,23 +90,28 @@ TEST (PanelLookAndFeel, TooltipDrawsAsJucesOwnAndFollowsItsText)
     auto draw = [] (juce::LookAndFeel& look, const juce::String& text) {
         juce::Image image (juce::Image::ARGB, 240, 60, true);
         juce::Graphics g (image);
+        g.fillAll (palette::panel);
         look.drawTooltip (g, text, image.getWidth(), image.getHeight());
         return image;
     };
-    auto same = [] (const juce::Image& a, const juce::Image& b) {
+    auto difference = [] (const juce::Image& a, const juce::Image& b) {
+        int worst = 0;
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                worst = juce::jmax (worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                    std::abs (p.getBlue() - q.getBlue()));
+            }
+        return worst;
     };
 
     const juce::String first = "Undo the last change (Ctrl+Z).";
     const juce::String second = "Redo (Ctrl+Shift+Z).";
-    EXPECT_TRUE (same (draw (lnf, first), draw (plain, first)));
-    EXPECT_TRUE (same (draw (lnf, first), draw (plain, first))) << "drawn again from the kept layout";
-    EXPECT_TRUE (same (draw (lnf, second), draw (plain, second)));
-    EXPECT_FALSE (same (draw (lnf, second), draw (plain, first)));
+    EXPECT_LE (difference (draw (lnf, first), draw (plain, first)), 4);
+    EXPECT_LE (difference (draw (lnf, first), draw (plain, first)), 4) << "drawn again from the kept picture";
+    EXPECT_LE (difference (draw (lnf, second), draw (plain, second)), 4);
+    EXPECT_GT (difference (draw (lnf, second), draw (plain, first)), 100);
 }
 
 // --- pixels -------------------------------------------------------------------------

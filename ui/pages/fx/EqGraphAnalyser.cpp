@@ -157,23 +157,52 @@ void EqGraph::paintAnalyser (juce::Graphics& g) const
         ys = &fresh;
     }
 
-    // Only the stretch of the trace under the clip (and a point beyond each
-    // side) is filled: the outline is a function of x, so within the clip the
-    // shorter outline covers exactly the pixels the whole one would.
+    // Filled as one rectangle per device pixel column, not as a path: a
+    // window repainting the trace's thin bands clips to many rectangles, and a
+    // path's edge table spans all of them while a rectangle costs only its own
+    // pixels. Between two points the outline is the same straight line; only
+    // its smoothing runs vertically.
     const int count = (int) ys->size();
-    const auto clip = g.getClipBounds();
-    const int first = juce::jlimit (0, count - 1, (int) std::floor (((float) clip.getX() - plotX) / 2.0f) - 1);
-    const int last = juce::jlimit (first, count - 1, (int) std::ceil (((float) clip.getRight() - plotX) / 2.0f) + 1);
     const float bottom = plotY + plotH;
+    const auto area = g.getClipBounds().toFloat().getIntersection ({ plotX, plotY, plotW, plotH });
+    if (count < 2 || area.isEmpty())
+        return;
+    const float devicePixels = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const float step = 1.0f / devicePixels;
+    const float last = (float) (count - 1);
 
-    juce::Path path;
-    path.preallocateSpace ((last - first) * 3 + 12);
-    path.startNewSubPath (plotX + (float) (2 * first), bottom);
-    for (int i = first; i <= last; ++i)
-        path.lineTo (plotX + (float) (2 * i), (*ys)[(size_t) i]);
-    path.lineTo (last == count - 1 ? plotX + plotW : plotX + (float) (2 * last), bottom);
-    path.closeSubPath();
-
+    // Columns go in runs: below the run's lowest outline point every column
+    // is filled, so that body is one rectangle of whole device rows, and only
+    // the ragged part above it is filled column by column.
+    constexpr int runColumns = 16;
     g.setColour (juce::Colour (0x478fa4c0));
-    g.fillPath (path);
+    const float firstX = std::floor (area.getX() * devicePixels) / devicePixels;
+    const int columns = (int) std::ceil ((area.getRight() - firstX) * devicePixels);
+    float tops[runColumns];
+    for (int runStart = 0; runStart < columns; runStart += runColumns)
+    {
+        const int inRun = juce::jmin (runColumns, columns - runStart);
+        float body = bottom;
+        for (int c = 0; c < inRun; ++c)
+        {
+            const float x = firstX + (float) (runStart + c) * step;
+            const float at = juce::jlimit (0.0f, last, (x + step * 0.5f - plotX) / 2.0f);
+            const int i = juce::jmin ((int) at, count - 2);
+            tops[c] = juce::jmap (at - (float) i, (*ys)[(size_t) i], (*ys)[(size_t) i + 1]);
+            body = c == 0 ? tops[c] : juce::jmax (body, tops[c]);
+        }
+        body = juce::jmin (bottom, std::ceil (body * devicePixels) / devicePixels);
+
+        const float runLeft = juce::jmax (firstX + (float) runStart * step, plotX);
+        const float runRight = juce::jmin (firstX + (float) (runStart + inRun) * step, plotX + plotW);
+        if (body < bottom && runLeft < runRight)
+            g.fillRect (juce::Rectangle<float>::leftTopRightBottom (runLeft, body, runRight, bottom));
+        for (int c = 0; c < inRun; ++c)
+        {
+            const float x = firstX + (float) (runStart + c) * step;
+            const float left = juce::jmax (x, plotX), right = juce::jmin (x + step, plotX + plotW);
+            if (tops[c] < body && left < right)
+                g.fillRect (juce::Rectangle<float>::leftTopRightBottom (left, tops[c], right, body));
+        }
+    }
 }
