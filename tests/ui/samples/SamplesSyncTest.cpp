@@ -124,8 +124,7 @@ TEST_F (SamplesPageTest, ThePeriodicRefreshRunsOnlyForAChangeItShows)
             page->tick();
         return page->getPeriodicRefreshes() - before;
     };
-    tenTicks(); // the first refresh takes in the pool as it is
-    EXPECT_EQ (tenTicks(), 0);
+    EXPECT_EQ (tenTicks(), 0) << "the page took in the pool when it was built";
     EXPECT_EQ (tenTicks(), 0);
 
     auto settings = processor->getSampleSettings()[1];

@@ -273,6 +273,7 @@ void SamplesOverlay::rebuildFromPool()
     refreshList();
     refreshDetail();
     updateSelectionActions();
+    shownPoolChanged(); // what was just shown is what the periodic refresh compares with
 }
 
 void SamplesOverlay::refreshDetail()
@@ -528,7 +529,13 @@ void SamplesOverlay::paint (juce::Graphics& g)
     line (settingsArea.getBottom() - 1);
     line (columnHeadArea.getBottom() - 1);
     line (selectionBarArea.getY() - 1);
-    g.drawRect (panelArea, 1);
+    // The outline as four strips: drawRect fills them as one shape, whose
+    // edge table spans the whole panel at a scaled window size however
+    // little of it a repaint asks for.
+    g.fillRect (panelArea.withHeight (1));
+    g.fillRect (panelArea.withTrimmedTop (panelArea.getHeight() - 1));
+    g.fillRect (panelArea.reduced (0, 1).withWidth (1));
+    g.fillRect (panelArea.reduced (0, 1).withTrimmedLeft (panelArea.getWidth() - 1));
 
     g.setColour (inkColour);
     g.setFont (juce::Font (17.0f, juce::Font::bold));
