@@ -3,6 +3,7 @@
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/pages/fx/EqGraph.h"
 #include "ui/pages/fx/SpectrumAnalyser.h"
+#include "ui/look/Palette.h"
 
 #include <cmath>
 #include <complex>
@@ -139,4 +140,69 @@ TEST (EqGraphAnalyser, FeedRunsOnlyWhileAShownGraphWantsIt)
         EXPECT_TRUE (processor->analyserEnabled.load());
     }
     EXPECT_FALSE (processor->analyserEnabled.load()); // switched off with the graph
+}
+
+// The trace is filled under the outline the held spectrum gives (0 dB at the
+// plot's top, -96 dB at its bottom, each point the loudest bin it spans):
+// tinted a little below a point of the outline, the bare screen a little
+// above it. Checked where the outline is level, away from grid lines, scale
+// and curve.
+TEST (EqGraphAnalyser, FillLiesUnderTheOutlineTheSpectrumGives)
+{
+    auto processor = tw::test::makeProcessor (48000.0);
+    processor->previewTransport.store (true); // hats with the host stopped
+    juce::Component parent;
+    parent.setBounds (0, 0, 900, 500);
+    EqGraph graph (*processor);
+    graph.setBounds (0, 0, 800, 400);
+    parent.addAndMakeVisible (graph);
+    graph.tick();
+    ASSERT_TRUE (graph.isAnalyserOn());
+    for (int i = 0; i < 12; ++i)
+    {
+        tw::test::renderBlocks (*processor, 4);
+        graph.tick();
+    }
+    const auto image = tw::test::snapshot (graph);
+
+    const auto plot = graph.plotArea;
+    const double rate = 48000.0;
+    auto pointY = [&] (int x) {
+        const int lowBin = (int)std::floor (20.0 * std::pow (1000.0, juce::jlimit (0.0, 1.0, x / (double)plot.getWidth())) / rate * 4096.0);
+        const int highBin = (int)std::ceil (graph.frequencyAtX (plot.getX() + (float)x + 2.0f) / rate * 4096.0);
+        const int first = juce::jlimit (1, 2047, lowBin), last = juce::jlimit (first, 2047, highBin);
+        float v = -140.0f;
+        for (int k = first; k <= last; ++k)
+            v = std::max (v, graph.spectrumAt (k));
+        v = juce::jlimit (-96.0f, 0.0f, v);
+        return plot.getY() + -v * plot.getHeight() / 96.0f;
+    };
+    const auto screen = tw::ui::palette::screen;
+    const auto tinted = screen.overlaidWith (juce::Colour (0x478fa4c0));
+    auto clearOfLines = [&] (float x, float y) {
+        for (float hz : { 30.f, 40.f, 50.f, 60.f, 70.f, 80.f, 90.f, 100.f, 200.f, 300.f, 400.f, 500.f, 600.f, 700.f,
+                          800.f, 900.f, 1000.f, 2000.f, 3000.f, 4000.f, 5000.f, 6000.f, 7000.f, 8000.f, 9000.f, 10000.f })
+            if (std::abs (x - graph.xAtFrequency (hz)) < 3.0f)
+                return false;
+        for (float db : { -18.f, -12.f, -6.f, 0.f, 6.f, 12.f, 18.f })
+            if (std::abs (y - graph.yAtDb (db)) < 4.0f)
+                return false;
+        return y > plot.getY() + 4.0f && y < plot.getBottom() - 4.0f;
+    };
+
+    int checked = 0;
+    for (int x = 4; x + 4 < (int)plot.getWidth(); x += 2)
+    {
+        const float y = pointY (x);
+        if (std::abs (pointY (x - 2) - y) > 1.0f || std::abs (pointY (x + 2) - y) > 1.0f)
+            continue;
+        const float px = plot.getX() + (float)x;
+        if (!clearOfLines (px, y - 6.0f) || !clearOfLines (px, y + 6.0f))
+            continue;
+        SCOPED_TRACE (juce::String (px) + ", " + juce::String (y));
+        EXPECT_TRUE (tw::test::colourNear (tw::test::pixelAt (image, px, y + 6.0f), tinted, 3));
+        EXPECT_TRUE (tw::test::colourNear (tw::test::pixelAt (image, px, y - 6.0f), screen, 3));
+        ++checked;
+    }
+    EXPECT_GT (checked, 10);
 }
