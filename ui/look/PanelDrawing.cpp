@@ -1,6 +1,7 @@
 #include "ui/look/PanelDrawing.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/PanelColour.h"
 
 #include <cmath>
 
@@ -64,6 +65,16 @@ void fillRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float rad
     g.fillRect (R::leftTopRightBottom (x0, area.getY(), x1, y0));
     g.fillRect (R::leftTopRightBottom (x0, y1, x1, area.getBottom()));
     drawCorners (g, area, split, [&] { g.fillRoundedRectangle (area, radius); });
+}
+
+void paintPageFrame (juce::Graphics& g, const juce::Component& page, juce::Rectangle<int> panel)
+{
+    g.fillAll (palette::screenDeep.withAlpha ((juce::uint8) 0x99));
+    const auto area = panel.toFloat();
+    g.setColour (panelColourOf (page));
+    fillRoundedPanel (g, area, 8.0f);
+    g.setColour (palette::screenDeep);
+    outlineRoundedPanel (g, area, 8.0f, 2.0f);
 }
 
 void outlineRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float radius, float thickness)

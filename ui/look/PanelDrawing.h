@@ -34,6 +34,11 @@ void fillRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float rad
 /** Graphics::drawRoundedRectangle for a large panel, split like fillRoundedPanel. */
 void outlineRoundedPanel (juce::Graphics& g, juce::Rectangle<float> area, float radius, float thickness);
 
+/** What a full-window page draws first: the whole page dimmed (screenDeep at
+    alpha 0x99), then `panel` filled in the page's panel colour and outlined
+    in screenDeep, 2 wide, corner 8. */
+void paintPageFrame (juce::Graphics& g, const juce::Component& page, juce::Rectangle<int> panel);
+
 /** The plain 12 px font of small texts. */
 juce::Font smallFont();
 } // namespace tw::ui

@@ -209,6 +209,23 @@ void renderBlocks (TickwrenAudioProcessor& processor, int blocks, int blockSize)
     }
 }
 
+PixelChanges compareImages (const juce::Image& before, const juce::Image& after, const juce::RectangleList<int>& allowed)
+{
+    PixelChanges changes;
+    for (int y = 0; y < juce::jmin (before.getHeight(), after.getHeight()); ++y)
+        for (int x = 0; x < juce::jmin (before.getWidth(), after.getWidth()); ++x)
+        {
+            const auto a = before.getPixelAt (x, y), b = after.getPixelAt (x, y);
+            if (a == b)
+                continue;
+            ++changes.changed;
+            changes.outside += allowed.containsPoint ({ x, y }) ? 0 : 1;
+            changes.largest = juce::jmax (changes.largest, std::abs (a.getRed() - b.getRed()),
+                                          std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
+        }
+    return changes;
+}
+
 // --- GestureRecorder ---------------------------------------------------------------
 
 GestureRecorder::GestureRecorder (juce::AudioProcessor& p) : processor (p)

@@ -34,6 +34,16 @@ bool coloursNear (juce::Colour a, juce::Colour b, int tolerance = 4);
 /** gtest-friendly comparison that prints both colours. */
 ::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 4);
 
+/** How two pictures of one size differ: how many pixels changed at all, how
+    many of those lie outside `allowed` (a repaint's areas, say), and the
+    largest difference of one colour channel. */
+struct PixelChanges
+{
+    int changed = 0, outside = 0, largest = 0;
+};
+PixelChanges compareImages (const juce::Image& before, const juce::Image& after,
+                            const juce::RectangleList<int>& allowed = {});
+
 /** Delivers mouse input to one component the way JUCE does: MouseEvents made on
     the desktop's main mouse source, positions in the component's coordinates.
     Handlers are called on the component directly (no window needed), so mouse

@@ -145,16 +145,9 @@ TEST_F (Pump, RefreshRepaintsEveryChangedPixelAndLittleElse)
         s.change();
         ASSERT_TRUE (view.refresh());
         const auto after = tw::test::snapshot (view);
-        int changed = 0, missed = 0;
-        for (int y = 0; y < after.getHeight(); ++y)
-            for (int x = 0; x < after.getWidth(); ++x)
-                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
-                {
-                    ++changed;
-                    missed += view.getLastRepaint().containsPoint ({ x, y }) ? 0 : 1;
-                }
-        EXPECT_GT (changed, 0);
-        EXPECT_EQ (missed, 0);
+        const auto changes = tw::test::compareImages (before, after, view.getLastRepaint());
+        EXPECT_GT (changes.changed, 0);
+        EXPECT_EQ (changes.outside, 0);
         int repainted = 0;
         for (const auto& area : view.getLastRepaint())
             repainted += area.getWidth() * area.getHeight();

@@ -266,16 +266,9 @@ TEST_F (PatternViewTest, RefreshRepaintsEveryChangedPixelAndLittleElse)
         const auto& repainted = grid->getLastTickRepaint();
         ASSERT_FALSE (repainted.isEmpty());
 
-        int changedPixels = 0, missed = 0;
-        for (int y = 0; y < after.getHeight(); ++y)
-            for (int x = 0; x < after.getWidth(); ++x)
-                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
-                {
-                    ++changedPixels;
-                    missed += repainted.containsPoint ({ x, y }) ? 0 : 1;
-                }
-        EXPECT_GT (changedPixels, 0);
-        EXPECT_EQ (missed, 0);
+        const auto changes = tw::test::compareImages (before, after, repainted);
+        EXPECT_GT (changes.changed, 0);
+        EXPECT_EQ (changes.outside, 0);
         EXPECT_LE ((float)repainted.getBounds().getWidth(), c.widestColumns * stepWidth + 8.0f);
     }
 }

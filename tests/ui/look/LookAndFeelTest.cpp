@@ -94,17 +94,7 @@ TEST (PanelLookAndFeel, TooltipDrawsAsJucesOwnAndFollowsItsText)
         look.drawTooltip (g, text, image.getWidth(), image.getHeight());
         return image;
     };
-    auto difference = [] (const juce::Image& a, const juce::Image& b) {
-        int worst = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                worst = juce::jmax (worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                    std::abs (p.getBlue() - q.getBlue()));
-            }
-        return worst;
-    };
+    auto difference = [] (const juce::Image& a, const juce::Image& b) { return tw::test::compareImages (a, b).largest; };
 
     const juce::String first = "Undo the last change (Ctrl+Z).";
     const juce::String second = "Redo (Ctrl+Shift+Z).";
@@ -229,15 +219,6 @@ TEST (PanelDrawing, RoundedPanelInPiecesLooksAsOnePath)
         for (bool strips : { false, true })
         {
             SCOPED_TRACE (c.area.toString() + (strips ? " through strips" : " whole"));
-            const auto expected = render (c, false, strips), actual = render (c, true, strips);
-            int worst = 0;
-            for (int y = 0; y < expected.getHeight(); ++y)
-                for (int x = 0; x < expected.getWidth(); ++x)
-                {
-                    const auto a = expected.getPixelAt (x, y), b = actual.getPixelAt (x, y);
-                    worst = juce::jmax (worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                        std::abs (a.getBlue() - b.getBlue()));
-                }
-            EXPECT_LE (worst, 3);
+            EXPECT_LE (tw::test::compareImages (render (c, false, strips), render (c, true, strips)).largest, 3);
         }
 }

@@ -304,11 +304,7 @@ TEST_F (PageOpening, TheBackingFollowsTheTopPageAndLeavesThePictureAsItWas)
         backing.setVisible (false);
         const auto without = tw::test::snapshot (*view);
         backing.setVisible (true);
-        int differing = 0;
-        for (int y = 0; y < without.getHeight(); ++y)
-            for (int x = 0; x < without.getWidth(); ++x)
-                differing += withBacking.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
-        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (tw::test::compareImages (withBacking, without).changed, 0);
     }
 
     // The page above closes: the backing moves under the one left; the last

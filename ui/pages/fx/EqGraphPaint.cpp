@@ -3,6 +3,7 @@
 #include "ui/pages/fx/ParameterEdits.h"
 #include "ui/look/Palette.h"
 #include "ui/look/PanelColour.h"
+#include "ui/look/PanelDrawing.h"
 
 namespace palette = tw::ui::palette;
 
@@ -47,23 +48,19 @@ void EqGraph::paint (juce::Graphics& g)
 
 void EqGraph::paintBackground (juce::Graphics& g) const
 {
-    g.setColour (palette::screen);
-    // Only the corners of the screen are round; away from them a plain fill
-    // covers the same pixels and costs far less through a clip of many bands.
+    // The screen's round corners show the panel (the graph is opaque); the
+    // screen is filled as rectangles with only its corners as paths, which
+    // stays cheap through a clip of many bands.
     const auto bounds = getLocalBounds();
     const int r = 5;
-    const auto clip = g.getClipBounds();
-    if (clip.getY() >= r && clip.getBottom() <= bounds.getHeight() - r)
+    g.setColour (tw::ui::panelColourOf (this));
+    for (const auto rows : { bounds.withHeight (r), bounds.withTop (bounds.getBottom() - r) })
     {
-        g.fillRect (bounds);
+        g.fillRect (rows.withWidth (r));
+        g.fillRect (rows.withLeft (rows.getRight() - r));
     }
-    else
-    {
-        g.setColour (tw::ui::panelColourOf (this));
-        g.fillRect (bounds);
-        g.setColour (palette::screen);
-        g.fillRoundedRectangle (bounds.toFloat(), (float) r);
-    }
+    g.setColour (palette::screen);
+    tw::ui::fillRoundedPanel (g, bounds.toFloat(), (float) r);
     g.setFont (juce::Font (12.0f));
     paintGrid (g);
     // The analyser's scale sits right of the plot, clear of its trace.

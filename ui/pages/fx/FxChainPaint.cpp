@@ -1,6 +1,7 @@
 #include "ui/pages/fx/FxChainOverlay.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/PanelDrawing.h"
 #include "ui/pages/fx/PageFrame.h"
 
 namespace palette = tw::ui::palette;
@@ -18,7 +19,7 @@ void drawArrow (juce::Graphics& g, float x1, float x2, float y)
 
 void FxChainOverlay::paint (juce::Graphics& g)
 {
-    tw::ui::fx::paintPageFrame (g, *this, panel);
+    tw::ui::paintPageFrame (g, *this, panel);
     const int px = panel.getX(), py = panel.getY();
     tw::ui::fx::paintPageTitle (g, *this, "fx chain", { px + 18, py + 12, 120, 30 });
     tw::ui::fx::paintPageNote (g, *this,

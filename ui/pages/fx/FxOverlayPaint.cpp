@@ -3,6 +3,7 @@
 #include "ui/look/Palette.h"
 #include "ui/look/PanelColour.h"
 #include "ui/pages/fx/EqGraph.h"
+#include "ui/look/PanelDrawing.h"
 #include "ui/pages/fx/PageFrame.h"
 
 #include <cmath>
@@ -11,7 +12,7 @@ namespace palette = tw::ui::palette;
 
 void FxOverlay::paint (juce::Graphics& g)
 {
-    tw::ui::fx::paintPageFrame (g, *this, panel);
+    tw::ui::paintPageFrame (g, *this, panel);
     const int titleWidth = mode == eqMode ? 50 : 120;
     tw::ui::fx::paintPageTitle (g, *this, mode == eqMode ? "eq" : "clipper",
                                 { panel.getX() + 18, panel.getY() + 10, titleWidth, 30 });

@@ -2,20 +2,9 @@
 
 #include "ui/look/Palette.h"
 #include "ui/look/PanelColour.h"
-#include "ui/look/PanelDrawing.h"
 
 namespace tw::ui::fx
 {
-void paintPageFrame (juce::Graphics& g, const juce::Component& page, juce::Rectangle<int> panel)
-{
-    g.fillAll (palette::screenDeep.withAlpha ((juce::uint8)0x99));
-    const auto area = panel.toFloat();
-    g.setColour (panelColourOf (page));
-    fillRoundedPanel (g, area, 8.0f);
-    g.setColour (palette::screenDeep);
-    outlineRoundedPanel (g, area, 8.0f, 2.0f);
-}
-
 void paintPageTitle (juce::Graphics& g, const juce::Component& page, const juce::String& title,
                      juce::Rectangle<int> area)
 {

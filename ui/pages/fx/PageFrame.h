@@ -2,15 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// What every full-window effect page draws first: the window dimmed behind
-// it and its panel.
+// What the full-window effect pages share: titles, notes and keys. The frame
+// itself (the dimmed window and the panel) is tw::ui::paintPageFrame.
 
 namespace tw::ui::fx
 {
-/** The whole page dimmed (screenDeep at alpha 0x99), then the panel filled
-    in the page's panel colour and outlined, corner 8. */
-void paintPageFrame (juce::Graphics& g, const juce::Component& page, juce::Rectangle<int> panel);
-
 /** The page's title in bold 20, in the panel's ink, left-aligned. */
 void paintPageTitle (juce::Graphics& g, const juce::Component& page, const juce::String& title,
                      juce::Rectangle<int> area);

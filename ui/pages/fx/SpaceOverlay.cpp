@@ -2,6 +2,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/look/Palette.h"
+#include "ui/look/PanelDrawing.h"
 #include "ui/pages/fx/PageFrame.h"
 #include "ui/pages/fx/ParameterEdits.h"
 
@@ -302,7 +303,7 @@ void SpaceOverlay::layOutKnobs (const std::array<Knob*, 12>& knobs, int top, int
 
 void SpaceOverlay::paint (juce::Graphics& g)
 {
-    tw::ui::fx::paintPageFrame (g, *this, panelBounds);
+    tw::ui::paintPageFrame (g, *this, panelBounds);
     const int x0 = panelBounds.getX() + 18;
     tw::ui::fx::paintPageTitle (g, *this, section == delaySection ? "delay" : "reverb",
                                 { x0, panelBounds.getY() + 12, 150, 30 });

@@ -29,12 +29,7 @@ juce::Font bold (float height)
 void PatternsOverlay::paint (juce::Graphics& g)
 {
     const juce::ScopedLock lock (processor->getMessageLock());
-    g.fillAll (palette::screenDeep.withAlpha (0.6f));
-    const auto panel = layout.panel.toFloat();
-    g.setColour (tw::ui::panelColourOf (this));
-    tw::ui::fillRoundedPanel (g, panel, 8.0f);
-    g.setColour (palette::screenDeep);
-    tw::ui::outlineRoundedPanel (g, panel, 8.0f, 2.0f);
+    tw::ui::paintPageFrame (g, *this, layout.panel);
 
     const auto ink = tw::ui::inkFor (this, palette::ink);
     const auto inkMuted = tw::ui::inkFor (this, palette::inkMuted);
