@@ -382,3 +382,11 @@ void ParameterTable::readBlockFields (GeneratorSettings& settings) const noexcep
     settings.panSpread = read (mixPanSlot);
     settings.pitch = read (pitchSlot);
 }
+
+GeneratorSettings ParameterTable::readBlockSettings (const PatternValues& values,
+                                                     const SampleInputs& inputs) const noexcept
+{
+    GeneratorSettings settings = tw::core::makeGeneratorSettings (values, inputs);
+    readBlockFields (settings);
+    return settings;
+}

@@ -85,6 +85,10 @@ public:
         cuts and follow switches, the pan spread and the global pitch. */
     void readBlockFields (GeneratorSettings& settings) const noexcept;
 
+    /** A block's generator settings: made from `values` and `inputs`, then
+        readBlockFields. What the player plays with, on either thread. */
+    GeneratorSettings readBlockSettings (const PatternValues& values, const SampleInputs& inputs) const noexcept;
+
 private:
     std::array<const std::atomic<float>*, numSlots> slots{};
     std::array<float, numSlots> defaults{};

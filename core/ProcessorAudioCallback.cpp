@@ -88,8 +88,7 @@ void TickwrenAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
     inputs.snares = audioSampleMap.snares;
 
-    blockSettings = tw::core::makeGeneratorSettings (values, inputs);
-    parameterTable.readBlockFields (blockSettings);
+    blockSettings = parameterTable.readBlockSettings (values, inputs);
 
     // The snare source: the pool, or the synthesized snare when it has none.
     const SampleView* source = pool != nullptr && !pool->views.empty() ? pool->views.data() : nullptr;

@@ -61,6 +61,21 @@ GeneratorSettings TickwrenAudioProcessor::messageSideSettings() const
     return settings;
 }
 
+GeneratorSettings TickwrenAudioProcessor::messageSidePlaybackSettings() const
+{
+    // The settings the audio callback plays with: note lengths follow the
+    // gates and the samples' decay switches, which the step views leave out.
+    SampleInputs inputs = messageSideSampleInputs();
+    if (mapScratch != nullptr)
+    {
+        inputs.plays = mapScratch->plays;
+        inputs.pedal = mapScratch->pedal;
+    }
+    auto settings = parameterTable.readBlockSettings (parameterTable.readPatternValues(), inputs);
+    settings.capture = capture.valid ? &capture.steps() : nullptr;
+    return settings;
+}
+
 void TickwrenAudioProcessor::getStepEvents (StepEvent (&events)[Pattern::numSteps]) const
 {
     const juce::ScopedLock sl (messageLock);

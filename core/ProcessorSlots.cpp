@@ -174,7 +174,7 @@ juce::File TickwrenAudioProcessor::writeDraggedMidiFile()
 {
     const juce::ScopedLock sl (messageLock);
     const auto pattern = getPattern();
-    return tw::core::writeDragMidiFile (pattern, messageSideSettings(), status.hostBpm.load(),
+    return tw::core::writeDragMidiFile (pattern, messageSidePlaybackSettings(), status.hostBpm.load(), sampleRate,
                                         tw::core::getDataFolder());
 }
 

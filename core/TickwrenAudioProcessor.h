@@ -303,6 +303,7 @@ private:
     void refreshProcessedAudio();
     SampleInputs messageSideSampleInputs() const noexcept;
     GeneratorSettings messageSideSettings() const;
+    GeneratorSettings messageSidePlaybackSettings() const;
     bool editPattern (const std::function<bool (Pattern&)>& edit, bool pushHistory);
     bool emptyPoolAllowed() const noexcept;
     bool applyPoolEdit (tw::core::PoolEdit edit, bool byUser);

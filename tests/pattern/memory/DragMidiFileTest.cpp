@@ -1,9 +1,13 @@
 // The drag-out MIDI file, read back twice: with juce::MidiFile and with a
 // small Standard MIDI File reader written here. Its notes are checked against
-// a model of the file's rules applied to the generator's own step decisions.
+// what a pattern player sends over the first two bars (driven here block by
+// block, in blocks of another size than the file's), and against the note
+// rules' own numbers for drawn hits, ratchets, stutters, the pump and loops.
 
 #include "pattern/memory/DragMidiFile.h"
 
+#include "pattern/PatternPlayer.h"
+#include "pattern/PumpGain.h"
 #include "pattern/RollAndMutate.h"
 #include "pattern/StepGenerator.h"
 
@@ -13,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -102,16 +107,10 @@ RawFile parse (const juce::MemoryBlock& block)
 }
 
 //==============================================================================
-// The file's rules, applied to the 32 step decisions.
 struct Note
 {
-    long on, off;
+    double on, off; // ticks
     int note, velocity;
-
-    bool operator== (const Note& o) const
-    {
-        return std::tie (on, off, note, velocity) == std::tie (o.on, o.off, o.note, o.velocity);
-    }
 };
 
 std::ostream& operator<< (std::ostream& os, const Note& n)
@@ -119,52 +118,53 @@ std::ostream& operator<< (std::ostream& os, const Note& n)
     return os << "{" << n.on << ".." << n.off << " note " << n.note << " vel " << n.velocity << "}";
 }
 
-long halfAway (double x)
-{
-    return static_cast<long> (x < 0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5));
-}
+constexpr double rate = 48000.0;
 
-double beatOf (int k, double swingPercent)
+/** The hat notes a player sends over the first two bars from the song's
+    start, driven here in blocks of `block` frames, at exact ticks. */
+std::vector<Note> playedNotes (const Pattern& pattern, const GeneratorSettings& settings, double bpm, double sampleRate,
+                               int block)
 {
-    const double amount = std::min (0.75, std::max (0.5, swingPercent / 100.0));
-    return (k / 2) * 0.5 + ((k % 2) ? amount * 0.5 : 0.0);
-}
+    auto player = std::make_unique<PatternPlayer>();
+    player->prepare (sampleRate);
+    player->pattern = pattern;
 
-std::vector<Note> modelNotes (const StepEvent (&e)[32], const GeneratorSettings& settings, double bpm)
-{
+    const double framesPerBeat = sampleRate * 60.0 / bpm;
+    const double clipFrames = 8.0 * framesPerBeat;
     std::vector<Note> notes;
-    const double msPerTick = 60000.0 / bpm / 960.0;
-    const long period = halfAway (settings.rateBeats * 960.0);
+    int sounding[128];
+    std::fill (std::begin (sounding), std::end (sounding), -1);
+    std::vector<float> left (static_cast<size_t> (block)), right (static_cast<size_t> (block));
+    MidiOutEvent midi[256];
+    const PlayerControls controls;
 
-    for (int s = 0; s < 32; ++s)
+    for (int64_t done = 0; static_cast<double> (done) < clipFrames; done += block)
     {
-        if (!e[s].hit)
-            continue;
-        int next = s + 1;
-        while (next < 32 && !e[next].hit)
-            ++next;
-
-        const long start = halfAway (beatOf (s, settings.swing) * 960.0);
-        const long end = halfAway (beatOf (next, settings.swing) * 960.0);
-        const long length = std::max (1L, halfAway (e[s].decayMs / msPerTick));
-        const int note = e[s].open ? 46 : 42;
-        const double base = e[s].levelClass == 0 ? 40 : (e[s].levelClass == 2 ? 118 : 80);
-        long velocity = std::clamp (halfAway ((e[s].velocity * 0.15 + 0.85) * base), 1L, 127L);
-        const double g = (s + 1 < 32 && e[s + 1].hit) ? 1.0 : 2.0;
-        const long span = halfAway ((beatOf (s + 1, settings.swing) - beatOf (s, settings.swing)) * 960.0 * g);
-
-        if (e[s].glitch == 1 && !settings.rateMode && period >= 1 && period < span)
+        BlockPosition position;
+        position.playing = true;
+        position.ppq = static_cast<double> (done) / framesPerBeat;
+        position.bpm = bpm;
+        position.sampleRate = sampleRate;
+        position.numSamples = block;
+        bool changed = false;
+        const int count =
+            player->renderBlock (position, settings, left.data(), right.data(), midi, 256, changed, controls);
+        std::stable_sort (midi, midi + count, [] (auto& a, auto& b) { return a.sampleOffset < b.sampleOffset; });
+        for (int i = 0; i < count; ++i)
         {
-            for (long t = start; t < start + span && t < end; t += period)
+            const double frame = static_cast<double> (done + midi[i].sampleOffset);
+            const int note = midi[i].note;
+            if ((note != 42 && note != 46) || frame >= clipFrames)
+                continue;
+            const double tick = frame / framesPerBeat * 960.0;
+            if (sounding[note] >= 0)
+                notes[static_cast<size_t> (sounding[note])].off = tick;
+            sounding[note] = -1;
+            if (midi[i].velocity > 0)
             {
-                notes.push_back (
-                    { t, std::min (end, t + std::max (1L, std::min (length, period / 2))), note, int (velocity) });
-                velocity = std::max (20L, velocity * 82 / 100);
+                sounding[note] = static_cast<int> (notes.size());
+                notes.push_back ({ tick, 7680.0, note, midi[i].velocity });
             }
-        }
-        else
-        {
-            notes.push_back ({ start, std::min (end, start + length), note, int (velocity) });
         }
     }
     return notes;
@@ -181,9 +181,33 @@ std::vector<Note> notesViaJuce (const juce::MidiFile& file)
         const auto* holder = track.getEventPointer (i);
         if (!holder->message.isNoteOn())
             continue;
-        const long off = holder->noteOffObject != nullptr ? long (holder->noteOffObject->message.getTimeStamp()) : -1;
-        notes.push_back ({ long (holder->message.getTimeStamp()), off, holder->message.getNoteNumber(),
-                           holder->message.getVelocity() });
+        const double off = holder->noteOffObject != nullptr ? holder->noteOffObject->message.getTimeStamp() : -1.0;
+        notes.push_back (
+            { holder->message.getTimeStamp(), off, holder->message.getNoteNumber(), holder->message.getVelocity() });
+    }
+    return notes;
+}
+
+/** The notes as the raw reader sees them: every note-on closed by the next
+    note-off of its number. */
+std::vector<Note> notesViaRawReader (const RawFile& raw)
+{
+    std::vector<Note> notes;
+    for (const auto& e : raw.events)
+    {
+        if ((e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] > 0)
+        {
+            notes.push_back ({ double (e.tick), -1.0, e.bytes[1], e.bytes[2] });
+        }
+        else if ((e.bytes[0] & 0xf0) == 0x80)
+        {
+            EXPECT_EQ (e.bytes[2], 0);
+            auto it = std::find_if (notes.begin(), notes.end(),
+                                    [&] (const Note& n) { return n.off < 0 && n.note == e.bytes[1]; });
+            EXPECT_NE (it, notes.end());
+            if (it != notes.end())
+                it->off = double (e.tick);
+        }
     }
     return notes;
 }
@@ -194,6 +218,39 @@ juce::MidiFile readBack (const juce::MemoryBlock& bytes)
     juce::MemoryInputStream in (bytes, false);
     EXPECT_TRUE (file.readFrom (in));
     return file;
+}
+
+std::vector<Note> fileNotes (const Pattern& pattern, const GeneratorSettings& settings, double bpm,
+                             double sampleRate = rate)
+{
+    return notesViaJuce (readBack (makeDragMidiFileBytes (pattern, settings, bpm, sampleRate)));
+}
+
+/** The same notes: numbers and velocities exactly, start within half a tick
+    of the played frame, length within a tick. */
+void expectSameNotes (const std::vector<Note>& written, const std::vector<Note>& played)
+{
+    EXPECT_EQ (written.size(), played.size());
+    for (size_t i = 0; i < std::min (written.size(), played.size()); ++i)
+    {
+        const auto& w = written[i];
+        const auto& p = played[i];
+        EXPECT_TRUE (w.note == p.note && w.velocity == p.velocity && std::abs (w.on - p.on) <= 0.5 &&
+                     std::abs ((w.off - w.on) - (p.off - p.on)) <= 1.0)
+            << "note " << i << ": written " << w << ", played " << p;
+    }
+}
+
+void expectFileIsWhatThePlayerSends (const Pattern& pattern, const GeneratorSettings& settings, double bpm,
+                                     double sampleRate)
+{
+    const auto played = playedNotes (pattern, settings, bpm, sampleRate, 333);
+    const auto bytes = makeDragMidiFileBytes (pattern, settings, bpm, sampleRate);
+    expectSameNotes (notesViaJuce (readBack (bytes)), played);
+
+    const RawFile raw = parse (bytes);
+    ASSERT_TRUE (raw.wellFormed);
+    expectSameNotes (notesViaRawReader (raw), played);
 }
 
 GeneratorSettings plainSettings()
@@ -216,40 +273,24 @@ Pattern drawnHits (std::initializer_list<int> steps, float level)
     return p;
 }
 
-void expectFileMatchesModel (const Pattern& pattern, const GeneratorSettings& settings, double bpm)
+/** The velocity of a drawn hit: round(126 l + 1). */
+int drawnVelocity (float level)
 {
-    StepEvent events[32];
-    for (int s = 0; s < 32; ++s)
-        events[s] = decideStep (pattern, s, settings, false, false);
+    return static_cast<int> (std::lround (level * 126.0 + 1.0));
+}
 
-    const auto bytes = makeDragMidiFileBytes (pattern, settings, bpm);
-    const auto expected = modelNotes (events, settings, bpm > 0.0 ? bpm : 120.0);
-    EXPECT_EQ (notesViaJuce (readBack (bytes)), expected);
-
-    const RawFile raw = parse (bytes);
-    ASSERT_TRUE (raw.wellFormed);
-    std::vector<Note> rawNotes;
-    std::vector<const RawEvent*> open;
-    for (const auto& e : raw.events)
-    {
-        if ((e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] > 0)
-            rawNotes.push_back ({ e.tick, -1, e.bytes[1], e.bytes[2] });
-        else if ((e.bytes[0] & 0xf0) == 0x80)
-        {
-            EXPECT_EQ (e.bytes[2], 0);
-            auto it = std::find_if (rawNotes.begin(), rawNotes.end(),
-                                    [&] (const Note& n) { return n.off < 0 && n.note == e.bytes[1]; });
-            ASSERT_NE (it, rawNotes.end());
-            it->off = e.tick;
-        }
-    }
-    EXPECT_EQ (rawNotes, expected);
+/** A drawn closed hit's length in ticks at `bpm`: the decay knob's length,
+    shortened by the spread for gene 4 at 0 (every gene of a plain pattern). */
+double drawnLengthTicks (const GeneratorSettings& s, double bpm)
+{
+    const double ms = std::clamp (s.decayMs * std::exp (-std::clamp (double (s.spread), 0.0, 1.0)), 5.0, 1200.0);
+    return ms / (60000.0 / bpm / 960.0);
 }
 } // namespace
 
 TEST (DragMidiFile, HeaderMetaEventsAndEndOfTrack)
 {
-    const auto bytes = makeDragMidiFileBytes (drawnHits ({ 0, 6 }, 0.6f), plainSettings(), 120.0);
+    const auto bytes = makeDragMidiFileBytes (drawnHits ({ 0, 6 }, 0.6f), plainSettings(), 120.0, rate);
     const RawFile raw = parse (bytes);
     ASSERT_TRUE (raw.wellFormed);
     EXPECT_EQ (raw.format, 1);
@@ -298,7 +339,7 @@ TEST (DragMidiFile, TempoEventFollowsTheHostAndFitsItsBytes)
         SCOPED_TRACE (c.bpm);
         EXPECT_EQ (dragMidiMicrosecondsPerQuarter (c.bpm), c.micros);
 
-        const RawFile raw = parse (makeDragMidiFileBytes (drawnHits ({ 0 }, 0.6f), plainSettings(), c.bpm));
+        const RawFile raw = parse (makeDragMidiFileBytes (drawnHits ({ 0 }, 0.6f), plainSettings(), c.bpm, rate));
         ASSERT_TRUE (raw.wellFormed);
         const auto& t = raw.events[0].bytes;
         ASSERT_EQ (t.size(), 6u);
@@ -333,7 +374,7 @@ TEST (DragMidiFile, FileNameNamesStyleAndRoundedTempo)
     }
 }
 
-TEST (DragMidiFile, NotesFollowTheStepDecisions)
+TEST (DragMidiFile, NotesAreThoseThePlayerSends)
 {
     struct Case
     {
@@ -342,22 +383,32 @@ TEST (DragMidiFile, NotesFollowTheStepDecisions)
         float glitch;
         bool rateMode;
         int rateTempo;
-        double bpm;
+        double bpm, sampleRate;
+        int ratchetEvery; // every n-th step gets 2..8 ratchets, 0 none
+        float offbeatOpen, pump;
+        bool gates;
     };
     const Case cases[] = {
-        { 11, 50.0, 0.0f, false, 3, 120.0 }, { 12, 54.0, 0.0f, false, 3, 98.5 }, { 13, 66.0, 1.0f, false, 1, 90.0 },
-        { 14, 75.0, 1.0f, false, 5, 140.0 }, { 15, 90.0, 1.0f, false, 0, 60.0 }, // swing beyond 75 % is clamped
-        { 16, 58.0, 1.0f, true, 5, 120.0 },                                      // rate from a note: no repeats
-        { 17, 50.0, 0.8f, false, 4, 0.0 },
+        { 11, 50.0, 0.0f, false, 3, 120.0, 48000.0, 0, 0.0f, 0.0f, false },
+        { 12, 54.0, 0.0f, false, 3, 98.5, 44100.0, 3, 0.0f, 0.0f, false },
+        { 13, 66.0, 1.0f, false, 1, 90.0, 48000.0, 0, 0.0f, 0.0f, false },
+        { 14, 75.0, 1.0f, false, 5, 140.0, 96000.0, 5, 0.6f, 0.0f, false },
+        { 15, 90.0, 1.0f, false, 0, 60.0, 48000.0, 0, 0.0f, 0.8f, false }, // swing beyond 75 % is clamped
+        { 16, 58.0, 1.0f, true, 5, 120.0, 48000.0, 4, 0.0f, 0.0f, false }, // rate from a note: no stutter repeats
+        { 17, 50.0, 0.8f, false, 4, 177.0, 44100.0, 2, 1.0f, 0.5f, true },
+        { 18, 62.0, 0.5f, false, 2, 73.0, 48000.0, 0, 0.3f, 1.0f, true },
     };
 
-    int stutters = 0, opens = 0, ghosts = 0, accents = 0;
+    int stutters = 0, ratchets = 0, opens = 0, pumped = 0;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << "seed " << c.seed << " swing " << c.swing);
+        SCOPED_TRACE (testing::Message() << "seed " << c.seed << " swing " << c.swing << " bpm " << c.bpm);
         Pattern pattern;
         std::uint32_t state = c.seed;
         rollPattern (pattern, state);
+        if (c.ratchetEvery > 0)
+            for (int s = 0; s < 32; s += c.ratchetEvery)
+                pattern.ratchets[s] = static_cast<std::uint8_t> (2 + s % 7);
 
         GeneratorSettings settings = plainSettings();
         settings.density = 0.8f;
@@ -367,53 +418,89 @@ TEST (DragMidiFile, NotesFollowTheStepDecisions)
         settings.rateMode = c.rateMode;
         settings.rateBeats = rateTempoBeats (c.rateTempo);
         settings.opens = 0.9f;
-        expectFileMatchesModel (pattern, settings, c.bpm);
+        settings.offbeatOpen = c.offbeatOpen;
+        settings.pumpDepth = c.pump;
+        for (int kind = 0; kind < GeneratorSettings::numKinds; ++kind)
+        {
+            settings.gate[kind] = c.gates;
+            settings.gateNext[kind] = c.gates && kind == GeneratorSettings::openKind;
+        }
+        expectFileIsWhatThePlayerSends (pattern, settings, c.bpm, c.sampleRate);
 
         for (int s = 0; s < 32; ++s)
         {
             const auto e = decideStep (pattern, s, settings, false, false);
             stutters += e.hit && e.glitch == 1 && !c.rateMode;
+            ratchets += e.hit && e.ratchets > 1;
             opens += e.hit && e.open;
-            ghosts += e.hit && e.levelClass == 0;
-            accents += e.hit && e.levelClass == 2;
+            pumped += e.hit && c.pump > 0.0f;
         }
     }
 
-    // The table must reach every rule: repeats, open hats and all three velocity bases.
+    // The table must reach every rule: repeats of both kinds, open hats, the pump.
     EXPECT_GT (stutters, 0);
+    EXPECT_GT (ratchets, 0);
     EXPECT_GT (opens, 0);
-    EXPECT_GT (ghosts, 0);
-    EXPECT_GT (accents, 0);
+    EXPECT_GT (pumped, 0);
 }
 
 TEST (DragMidiFile, NotesEndAtTheNextHitOrTheEnd)
 {
     GeneratorSettings settings = plainSettings();
     settings.decayMs = 1200.0f; // longer than any gap
+    const double length = drawnLengthTicks (settings, 120.0);
+    const int velocity = drawnVelocity (0.6f);
 
-    const auto notes =
-        notesViaJuce (readBack (makeDragMidiFileBytes (drawnHits ({ 0, 2, 30, 31 }, 0.6f), settings, 120.0)));
+    const auto notes = fileNotes (drawnHits ({ 0, 2, 30, 31 }, 0.6f), settings, 120.0);
     ASSERT_EQ (notes.size(), 4u);
     EXPECT_EQ (notes[0].on, 0);
     EXPECT_EQ (notes[0].off, 480); // cut at step 2
     EXPECT_EQ (notes[1].on, 480);
-    EXPECT_LT (notes[1].off, 7200); // far from step 30: its own length
+    EXPECT_NEAR (notes[1].off, 480 + length, 1.0); // far from step 30: its own length
     EXPECT_EQ (notes[2].on, 7200);
     EXPECT_EQ (notes[2].off, 7440); // cut at step 31
     EXPECT_EQ (notes[3].on, 7440);
     EXPECT_EQ (notes[3].off, 7680); // cut at the end of the two bars
+    for (const auto& n : notes)
+        EXPECT_EQ (n.velocity, velocity);
 
     settings.swing = 60.0; // odd steps move later by 0.1 beat
-    const auto swung =
-        notesViaJuce (readBack (makeDragMidiFileBytes (drawnHits ({ 1, 3, 4, 31 }, 0.6f), settings, 120.0)));
+    const auto swung = fileNotes (drawnHits ({ 1, 3, 4, 31 }, 0.6f), settings, 120.0);
     ASSERT_EQ (swung.size(), 4u);
     EXPECT_EQ (swung[0].on, 288); // 0.3 beats
     EXPECT_EQ (swung[0].off, 768);
     EXPECT_EQ (swung[1].on, 768); // 0.8 beats
     EXPECT_EQ (swung[1].off, 960);
     EXPECT_EQ (swung[2].on, 960);
+    EXPECT_NEAR (swung[2].off, 960 + length, 1.0);
     EXPECT_EQ (swung[3].on, 7488); // 7.8 beats
     EXPECT_EQ (swung[3].off, 7680);
+}
+
+TEST (DragMidiFile, RatchetsSendEveryStroke)
+{
+    // Three strokes on step 4 (tick 960) of a 240-tick step: 80 apart, each
+    // half a stroke long (shorter than the hit's own length), the first at the hit's velocity and each next at
+    // 85 % of it, then 82 % of that.
+    Pattern pattern = drawnHits ({ 4, 8 }, 0.6f);
+    pattern.ratchets[4] = 3;
+    const int first = drawnVelocity (0.6f);
+    const int second = first * 85 / 100;
+    const int third = second * 82 / 100;
+
+    const auto notes = fileNotes (pattern, plainSettings(), 120.0);
+    ASSERT_EQ (notes.size(), 4u);
+    ASSERT_GT (drawnLengthTicks (plainSettings(), 120.0), 40.0);
+    const double on[] = { 960, 1040, 1120, 1920 };
+    const int velocities[] = { first, second, third, first };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (notes[i].on, on[i]);
+        EXPECT_EQ (notes[i].velocity, velocities[i]);
+        EXPECT_EQ (notes[i].note, 42);
+    }
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ (notes[i].off - notes[i].on, 40);
 }
 
 TEST (DragMidiFile, StutterRepeatsWithinTheSpan)
@@ -424,36 +511,112 @@ TEST (DragMidiFile, StutterRepeatsWithinTheSpan)
     Pattern pattern = drawnHits ({ 4, 5, 12 }, 0.6f);
     pattern.glitchPick[4] = Pattern::glitchStutter;
     pattern.glitchPick[12] = Pattern::glitchStutter;
+    ASSERT_EQ (decideStep (pattern, 4, settings, false, false).glitch, 1);
 
-    const auto e4 = decideStep (pattern, 4, settings, false, false);
-    ASSERT_EQ (e4.glitch, 1);
+    // Each stroke lasts half a period (60 ticks: the hit's own length is longer)
+    // and keeps 82 % of the last one's velocity.
+    std::vector<int> velocities{ drawnVelocity (0.6f) };
+    for (int i = 0; i < 3; ++i)
+        velocities.push_back (velocities.back() * 82 / 100);
+    ASSERT_GT (drawnLengthTicks (settings, 120.0), 60.0);
 
-    const auto notes = notesViaJuce (readBack (makeDragMidiFileBytes (pattern, settings, 120.0)));
-    // Step 4 (followed by a hit: span 240): two strokes, 120 apart, the second at 82 %.
-    ASSERT_GE (notes.size(), 3u);
+    const auto notes = fileNotes (pattern, settings, 120.0);
+    // Step 4 is followed by a hit: a step of room (240 ticks), two strokes.
+    ASSERT_EQ (notes.size(), 7u);
     EXPECT_EQ (notes[0].on, 960);
     EXPECT_EQ (notes[1].on, 1080);
-    EXPECT_EQ (notes[1].velocity, std::max (20, notes[0].velocity * 82 / 100));
+    EXPECT_EQ (notes[1].velocity, velocities[1]);
     EXPECT_EQ (notes[2].on, 1200); // step 5 itself
-    // Step 12 (nothing follows: span of two steps, 480): four strokes.
-    ASSERT_EQ (notes.size(), 7u);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (notes[3 + static_cast<size_t> (i)].on, 2880 + 120 * i);
+    EXPECT_EQ (notes[2].velocity, velocities[0]);
+    // Step 12 rings into the resting step 13: 480 ticks of room, four strokes.
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (notes[3 + i].on, 2880 + 120 * static_cast<double> (i));
+        EXPECT_EQ (notes[3 + i].off - notes[3 + i].on, 60);
+        EXPECT_EQ (notes[3 + i].velocity, velocities[i]);
+    }
 
     settings.rateMode = true;
-    const auto single = notesViaJuce (readBack (makeDragMidiFileBytes (pattern, settings, 120.0)));
-    EXPECT_EQ (single.size(), 3u);
+    EXPECT_EQ (fileNotes (pattern, settings, 120.0).size(), 3u);
+}
+
+TEST (DragMidiFile, PumpScalesTheVelocities)
+{
+    // The pump's gain at the hit's sixteenth: 1 - depth on the beat, rising
+    // along a 0.7 power curve to the next beat.
+    const float depth = 0.8f;
+    GeneratorSettings settings = plainSettings();
+    settings.pumpDepth = depth;
+    const int velocity = drawnVelocity (0.6f);
+
+    const auto notes = fileNotes (drawnHits ({ 0, 1, 2, 3 }, 0.6f), settings, 120.0);
+    ASSERT_EQ (notes.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        const double phase = i / 4.0;
+        const double gain = 1.0 - (1.0 - std::pow (phase, 0.7)) * depth;
+        EXPECT_EQ (notes[static_cast<size_t> (i)].velocity, std::max (1L, std::lround (velocity * gain))) << i;
+    }
 }
 
 TEST (DragMidiFile, OpenHatsUseNote46)
 {
     Pattern pattern = drawnHits ({ 2, 10 }, 0.6f);
     pattern.drawnOpen[10] = true;
-    const auto notes = notesViaJuce (readBack (makeDragMidiFileBytes (pattern, plainSettings(), 120.0)));
+    auto notes = fileNotes (pattern, plainSettings(), 120.0);
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0].note, 42);
     EXPECT_EQ (notes[1].note, 46);
-    expectFileMatchesModel (pattern, plainSettings(), 120.0);
+
+    // Offbeat opens at full amount play at level 1: velocity 127.
+    GeneratorSettings settings = plainSettings();
+    settings.offbeatOpen = 1.0f;
+    notes = fileNotes (drawnHits ({}, 0.6f), settings, 120.0);
+    ASSERT_EQ (notes.size(), 8u);
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        EXPECT_EQ (notes[i].on, 480 + 960 * static_cast<double> (i));
+        EXPECT_EQ (notes[i].note, 46);
+        EXPECT_EQ (notes[i].velocity, 127);
+    }
+}
+
+TEST (DragMidiFile, APatternLoopRepeatsOverTheTwoBars)
+{
+    // Steps 4..11 looped: the song's steps 0, 4, 8, ... (a beat apart) play
+    // pattern steps 4 and 8, so the two bars hold the loop four times.
+    GeneratorSettings settings = plainSettings();
+    settings.loopStart = 4;
+    settings.loopEnd = 12;
+    const auto notes = fileNotes (drawnHits ({ 4, 8 }, 0.6f), settings, 120.0);
+    ASSERT_EQ (notes.size(), 8u);
+    for (size_t i = 0; i < notes.size(); ++i)
+        EXPECT_EQ (notes[i].on, 960 * static_cast<double> (i));
+}
+
+TEST (DragMidiFile, TheClipIsOfThePatternAsItStands)
+{
+    // Phrase fills and auto-mutation would change what the two bars play; the
+    // clip is of the pattern itself.
+    Pattern pattern;
+    std::uint32_t state = 21;
+    rollPattern (pattern, state);
+    GeneratorSettings settings = plainSettings();
+    settings.density = 0.7f;
+    const auto plain = fileNotes (pattern, settings, 120.0);
+
+    GeneratorSettings busy = settings;
+    busy.fillEveryBars = 2;
+    busy.fillAmount = 1.0f;
+    busy.fillSeed = 77;
+    busy.autoMutate = true;
+    busy.mutate = 1.0f;
+    const auto written = fileNotes (pattern, busy, 120.0);
+    expectSameNotes (written, plain);
+
+    // The same pattern and settings give the same file, chance glitches included.
+    busy.glitch = 1.0f;
+    EXPECT_EQ (makeDragMidiFileBytes (pattern, busy, 120.0, rate), makeDragMidiFileBytes (pattern, busy, 120.0, rate));
 }
 
 TEST (DragMidiFile, WrittenIntoTheDraggedMidiFolder)
@@ -469,28 +632,28 @@ TEST (DragMidiFile, WrittenIntoTheDraggedMidiFolder)
     // An empty folder in the way is removed.
     ASSERT_TRUE (expectedFile.createDirectory());
 
-    const auto written = writeDragMidiFile (pattern, settings, 98.5, dataFolder);
+    const auto written = writeDragMidiFile (pattern, settings, 98.5, rate, dataFolder);
     EXPECT_EQ (written, expectedFile);
     ASSERT_TRUE (written.existsAsFile());
 
     juce::MemoryBlock onDisk;
     ASSERT_TRUE (written.loadFileAsData (onDisk));
-    EXPECT_EQ (onDisk, makeDragMidiFileBytes (pattern, settings, 98.5));
+    EXPECT_EQ (onDisk, makeDragMidiFileBytes (pattern, settings, 98.5, rate));
 
     // Writing again replaces the file and leaves nothing else behind.
     pattern.drawnLevel[8] = 0.6f;
-    EXPECT_EQ (writeDragMidiFile (pattern, settings, 98.5, dataFolder), expectedFile);
+    EXPECT_EQ (writeDragMidiFile (pattern, settings, 98.5, rate, dataFolder), expectedFile);
     juce::Array<juce::File> files;
     expectedFile.getParentDirectory().findChildFiles (files, juce::File::findFilesAndDirectories, false);
     EXPECT_EQ (files.size(), 1);
     onDisk.reset();
     ASSERT_TRUE (written.loadFileAsData (onDisk));
-    EXPECT_EQ (onDisk, makeDragMidiFileBytes (pattern, settings, 98.5));
+    EXPECT_EQ (onDisk, makeDragMidiFileBytes (pattern, settings, 98.5, rate));
 
     // A data folder that cannot hold the folder gives an empty file.
     const auto plainFile = dataFolder.getChildFile ("not a folder");
     ASSERT_TRUE (plainFile.replaceWithText ("x"));
-    EXPECT_EQ (writeDragMidiFile (pattern, settings, 98.5, plainFile), juce::File());
+    EXPECT_EQ (writeDragMidiFile (pattern, settings, 98.5, rate, plainFile), juce::File());
 
     dataFolder.deleteRecursively();
 }
