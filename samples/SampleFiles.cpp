@@ -246,6 +246,12 @@ juce::AudioBuffer<float> readMono (juce::AudioFormatReader& reader)
     return mono;
 }
 
+bool isSilentPeak (float peak) noexcept
+{
+    // NaN counts as silent: nothing in such a buffer can be normalised.
+    return ! (peak > silentPeak);
+}
+
 juce::AudioBuffer<float> prepareSample (const juce::AudioBuffer<float>& buffer, double rate)
 {
     if (buffer.getNumChannels() < 1 || buffer.getNumSamples() < 1 || ! (rate > 0.0) || ! std::isfinite (rate))
@@ -258,7 +264,7 @@ juce::AudioBuffer<float> prepareSample (const juce::AudioBuffer<float>& buffer, 
     for (int i = 0; i < length; ++i)
         peak = std::max (peak, std::abs (data[i]));
 
-    if (! (peak > 1.0e-6f))
+    if (isSilentPeak (peak))
         return {};
 
     const int onset = findOnset (data, length);

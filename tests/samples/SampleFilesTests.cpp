@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -310,10 +312,16 @@ TEST (SampleFiles, PrepareSampleRejectsSilenceAndTooShortHits)
         float amplitude;
         bool kept;
     };
+    // Silent means a peak at or below -72 dBFS (about 8 steps of a 16-bit file).
+    const auto dBFS = [] (double dB) { return (float) std::pow (10.0, dB / 20.0); };
     const Case cases[] = {
         { "all zero", 1000, 0.0f, false },
         { "peak 1e-6", 1000, 1.0e-6f, false },
-        { "peak 2e-6", 1000, 2.0e-6f, true },
+        { "one 16-bit step", 1000, 1.0f / 32768.0f, false },
+        { "eight 16-bit steps", 1000, 8.0f / 32768.0f, false },
+        { "-72.1 dBFS", 1000, dBFS (-72.1), false },
+        { "-71.9 dBFS", 1000, dBFS (-71.9), true },
+        { "a soft hat at -60 dBFS", 1000, dBFS (-60.0), true },
         { "15 frames", 15, 0.5f, false },
         { "16 frames", 16, 0.5f, true },
     };
@@ -468,6 +476,85 @@ TEST (SampleFiles, BadFilesEachGiveTheirMessageAndTheRestStillLoads)
     const juce::StringArray expected { "notes.txt", "quiet.wav (silent)", "text.wav", "empty.wav",
                                        "cut.wav",   "stub.wav",           "gone.wav" };
     EXPECT_EQ (messages, expected);
+}
+
+namespace
+{
+/** What a converter writes for silence: TPDF dither of one step peak (two
+    uniform draws of half a step each, summed and rounded), from a fixed seed.
+    A step is 2^-(bits - 1), which JUCE's writers store exactly. */
+std::vector<float> tpdfDither (int count, int bits, uint32_t seed)
+{
+    std::vector<float> v ((size_t) count);
+    const auto uniform = [&seed]
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return (double) (seed >> 8) / 16777216.0 - 0.5;
+    };
+    const double step = std::ldexp (1.0, 1 - bits);
+    for (auto& x : v)
+        x = (float) (std::round (uniform() + uniform()) * step);
+    return v;
+}
+} // namespace
+
+TEST (SampleFiles, DitherOnlyFilesAreSilentWhileQuietHitsStillLoad)
+{
+    // A 16-bit render of silence peaks at one step (-90 dBFS): it used to be
+    // normalised to a loud burst of white noise and played as an open hat.
+    TempFolder dir;
+    Formats formats;
+    const int rate = 44100;
+    const auto dither16 = tpdfDither (rate, 16, 12345);
+
+    // A soft hat peaking at -60 dBFS (33 steps), with the same dither under it.
+    auto softHat = dither16;
+    const auto hat = hit (rate, 4410, 1.0f, rate);
+    for (size_t i = 0; i < softHat.size(); ++i)
+        softHat[i] += (float) std::round (hat[i] * 0.001 * 32768.0) / 32768.0f;
+
+    struct Case
+    {
+        const char* file;
+        int bits;
+        std::vector<float> frames;
+        float peak; // of the file as written: one step of dither, or the hat's -60 dBFS
+        bool loads;
+    };
+    const Case cases[] = {
+        { "dither16.wav", 16, dither16, 1.0f / 32768.0f, false },
+        { "dither24.wav", 24, tpdfDither (rate, 24, 54321), 1.0f / 8388608.0f, false },
+        { "zero16.wav", 16, std::vector<float> ((size_t) rate, 0.0f), 0.0f, false },
+        { "softhat16.wav", 16, softHat, 0.001f, true },
+    };
+
+    juce::StringArray paths, expected;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        ASSERT_TRUE (writeWav (dir / c.file, rate, { c.frames }, c.bits));
+        paths.add ((dir / c.file).getFullPathName());
+        if (! c.loads)
+            expected.add (juce::String (c.file) + " (silent)");
+
+        // The file holds what was meant: its peak as read back.
+        const auto reader = tw::core::openSampleReader (dir / c.file, formats.manager);
+        ASSERT_NE (reader, nullptr);
+        const auto mono = tw::core::readMono (*reader);
+        EXPECT_NEAR (mono.getMagnitude (0, 0, mono.getNumSamples()), c.peak, c.peak * 0.06f);
+
+        // The drop preview measures through the same reader: no row for silence.
+        EXPECT_EQ (tw::core::measureFileLengthMs (dir / c.file, formats.manager) >= 0.0f, c.loads);
+    }
+
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles (paths, formats.manager, nullptr, messages);
+    EXPECT_EQ (messages, expected);
+    ASSERT_NE (pool, nullptr);
+    ASSERT_EQ (pool->size(), 1);
+    EXPECT_EQ (pool->samples[0]->name, juce::String ("softhat16"));
 }
 
 TEST (SampleFiles, CraftedHeadersAreRefusedBeforeAnythingIsRead)
