@@ -5,6 +5,7 @@
 // hit out around its onset, and guessing a sample's section from its name.
 // Message thread only; files are read through the caller's format manager.
 
+#include "samples/AudioFileChunks.h"
 #include "samples/SampleSettings.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -44,19 +45,6 @@ struct scanDroppedFolder
 
     void operator() (const juce::File& folder, int depth) const;
 };
-
-/** False for a RIFF/RF64 WAVE or an AIFF/AIFC file in which a chunk other
-    than the audio data declares more bytes than the file holds. JUCE's readers
-    allocate such chunks whole while parsing the header, so a 100-byte file could
-    ask for gigabytes; files of other kinds pass unchecked. An odd-sized chunk
-    may be followed by its pad byte or, as many writers leave it out, directly
-    by the next chunk. */
-bool hasPlausibleChunkSizes (const juce::File& file);
-
-/** The bytes of audio a RIFF/RF64 WAVE or AIFF/AIFC file really holds: its
-    audio chunk's size, cut at the file's end. -1 for other files, or when the
-    audio chunk is not found. */
-juce::int64 getAudioBytesInFile (const juce::File& file);
 
 /** Opens a reader for the file through the format manager, or null when no
     format reads it, its chunk sizes are implausible, or its header is not

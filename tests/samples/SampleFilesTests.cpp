@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -734,10 +735,20 @@ TEST (SampleFiles, ChunksLargerThanTheFileAreRefusedBeforeJuceAllocatesThem)
 
 namespace
 {
-/** An 8-bit mono WAV whose odd-sized "data" chunk is followed, without the pad
-    byte, by a "smpl" chunk of `smplBytes` that claims `smplClaim` bytes. Read
-    one byte on, as if padded, its size field would be 0x47000000 or more. */
-juce::MemoryBlock unpaddedWav (int dataBytes, uint32_t smplClaim, int smplBytes)
+/** The unsigned 8-bit frames of a short decaying burst around 128. */
+std::vector<uint8_t> burst8 (int frames)
+{
+    std::vector<uint8_t> v ((size_t) frames);
+    for (int i = 0; i < frames; ++i)
+        v[(size_t) i] = (uint8_t) (128 + (i < 400 ? (i % 2 == 0 ? 100 - i / 4 : -(100 - i / 4)) : 0));
+    return v;
+}
+
+/** An 8-bit mono 22.05 kHz WAV: "fmt ", an odd-sized "data" chunk of
+    `dataBytes` and, with or without the pad byte after it, one more chunk
+    `nextId` that claims `claim` bytes and holds `body`. */
+juce::MemoryBlock oddDataWav (int dataBytes, bool padByte, const char* nextId, uint32_t claim,
+                              const std::vector<uint8_t>& body)
 {
     juce::MemoryOutputStream out;
     out.write ("RIFF", 4);
@@ -752,62 +763,148 @@ juce::MemoryBlock unpaddedWav (int dataBytes, uint32_t smplClaim, int smplBytes)
     out.writeShort (8);
     out.write ("data", 4);
     out.writeInt (dataBytes);
-    for (int i = 0; i < dataBytes; ++i) // unsigned 8-bit: a decaying burst around 128
-        out.writeByte ((char)(uint8_t)(128 + (i < 400 ? (i % 2 == 0 ? 100 - i / 4 : -(100 - i / 4)) : 0)));
-    out.write ("smpl", 4); // straight after the odd data: no pad byte
-    out.writeInt ((int)smplClaim);
-    for (int i = 0; i < smplBytes; ++i)
-        out.writeByte (i == 0 ? (char)0x47 : (char)0); // a maker's code opens the chunk
+    for (const auto b : burst8 (dataBytes))
+        out.writeByte ((char) b);
+    if (padByte)
+        out.writeByte (0);
+    out.write (nextId, 4);
+    out.writeInt ((int) claim);
+    for (const auto b : body)
+        out.writeByte ((char) b);
 
     auto block = out.getMemoryBlock();
     const auto riffSize = juce::ByteOrder::swapIfBigEndian ((uint32_t) (block.getSize() - 8));
     block.copyFrom (&riffSize, 4, 4);
     return block;
 }
+
+/** A sampler chunk's 36 bytes as a real kit writes them: no maker, no
+    product, the period of 22.05 kHz in ns, unity note 60, no loops. Read one
+    byte on, its header says "mpl$" (36 is "$") with a size of 0. */
+std::vector<uint8_t> realSamplerChunk()
+{
+    juce::MemoryOutputStream out;
+    for (const int v : { 0, 0, 1000000000 / 22050, 60, 0, 0, 0, 0, 0 })
+        out.writeInt (v);
+    const auto* bytes = static_cast<const uint8_t*> (out.getData());
+    return { bytes, bytes + out.getDataSize() };
+}
+
+/** `count` bytes opening with a maker's code; read one byte on, as if padded,
+    a size field ending in it would be 0x47000000 or more. */
+std::vector<uint8_t> makerCoded (int count)
+{
+    std::vector<uint8_t> v ((size_t) count, 0);
+    v[0] = 0x47;
+    return v;
+}
 } // namespace
 
-TEST (SampleFiles, AnOddChunkWithoutItsPadByteIsFollowedWhereTheNextChunkStands)
+TEST (SampleFiles, AnOddChunkWithoutItsPadByteIsFollowedWhereTheWalkReachesTheFilesEnd)
 {
+    TempFolder dir;
+    Formats formats;
+
+    // Unpadded, the bytes after "Xsmp" (108 = "l") read one byte on as a
+    // sampler chunk of 0xf0000000 bytes, which JUCE's reader (always stepping
+    // over the pad byte) would allocate whole.
+    std::vector<uint8_t> hidden (108, 0);
+    hidden[0] = 0xf0;
+
+    struct Case
+    {
+        const char* file;
+        int dataBytes;
+        bool padByte;
+        const char* nextId;
+        uint32_t claim;
+        std::vector<uint8_t> body;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "kit-snare.wav", 2425, false, "smpl", 36, realSamplerChunk(), true },      // as a real kit writes it
+        { "kit-snare-padded.wav", 2425, true, "smpl", 36, realSamplerChunk(), true }, // the same, padded
+        { "snare8.wav", 2425, false, "smpl", 60, makerCoded (60), true },            // padded place implausible
+        { "even.wav", 2424, false, "smpl", 60, makerCoded (60), true },              // even data: no pad question
+        { "long-smpl.wav", 2425, false, "smpl", 600, makerCoded (60), false },       // claims more than is there
+        { "huge-smpl.wav", 2425, false, "smpl", 0x7ffffff0u, makerCoded (60), false }, // and here gigabytes
+        { "padded-huge-smpl.wav", 2425, true, "smpl", 0x7ffffff0u, realSamplerChunk(), false },
+        { "hidden-smpl.wav", 2425, false, "Xsmp", 108, hidden, false }, // the reader's place claims 4 GB
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        writeBytes (dir / c.file, oddDataWav (c.dataBytes, c.padByte, c.nextId, c.claim, c.body));
+        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads);
+
+        const auto reader = tw::core::openSampleReader (dir / c.file, formats.manager);
+        ASSERT_EQ (reader != nullptr, c.loads);
+        if (reader == nullptr)
+            continue;
+
+        EXPECT_EQ (reader->lengthInSamples, c.dataBytes);
+        EXPECT_EQ (reader->sampleRate, 22050.0);
+        EXPECT_EQ (tw::core::getAudioBytesInFile (dir / c.file), c.dataBytes);
+
+        // Every frame as written: unsigned 8-bit around 128, a step of 1/128.
+        const auto mono = tw::core::readMono (*reader);
+        ASSERT_EQ (mono.getNumSamples(), c.dataBytes);
+        const auto frames = burst8 (c.dataBytes);
+        for (int i = 0; i < c.dataBytes; ++i)
+            ASSERT_EQ (mono.getSample (0, i), ((float) frames[(size_t) i] - 128.0f) / 128.0f) << "frame " << i;
+    }
+
+    // A pool takes the snare in both forms, with the same audio.
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles ({ (dir / "kit-snare.wav").getFullPathName(),
+                                               (dir / "kit-snare-padded.wav").getFullPathName() },
+                                             formats.manager, nullptr, messages);
+    EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString (", ");
+    ASSERT_NE (pool, nullptr);
+    ASSERT_EQ (pool->size(), 2);
+    const auto& unpadded = pool->samples[0]->source;
+    const auto& padded = pool->samples[1]->source;
+    ASSERT_EQ (unpadded.getNumSamples(), padded.getNumSamples());
+    EXPECT_EQ (std::memcmp (unpadded.getReadPointer (0), padded.getReadPointer (0),
+                            sizeof (float) * (size_t) padded.getNumSamples()),
+               0);
+}
+
+TEST (SampleFiles, ManyOddChunksWithoutPadBytesAreSearchedOnceEach)
+{
+    // Each odd chunk offers two places to go on from; trying both at every
+    // one without remembering would take 2^n walks. A file needing more
+    // headers than any sample file has is refused.
     TempFolder dir;
     Formats formats;
 
     struct Case
     {
         const char* file;
-        int dataBytes;
-        uint32_t smplClaim;
-        int smplBytes;
+        int chunks;
         bool loads;
     };
-    const Case cases[] = {
-        { "snare8.wav", 2425, 60, 60, true },               // as a real kit's snare is written
-        { "even.wav", 2424, 60, 60, true },                 // even data: no pad question
-        { "long-smpl.wav", 2425, 600, 60, false },          // smpl claims more than is there
-        { "huge-smpl.wav", 2425, 0x7ffffff0u, 60, false },  // and here gigabytes
-    };
+    const Case cases[] = { { "some.wav", 2000, true }, { "too-many.wav", 70000, false } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.file);
-        writeBytes (dir / c.file, unpaddedWav (c.dataBytes, c.smplClaim, c.smplBytes));
-        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads);
-
-        const auto reader = tw::core::openSampleReader (dir / c.file, formats.manager);
-        EXPECT_EQ (reader != nullptr, c.loads);
-        if (reader != nullptr)
+        // The first one-byte chunk's body, then the others, none padded.
+        juce::MemoryOutputStream junk;
+        junk.writeByte ((char) 0x5a);
+        for (int i = 1; i < c.chunks; ++i)
         {
-            EXPECT_EQ (reader->lengthInSamples, c.dataBytes);
-            EXPECT_EQ (reader->sampleRate, 22050.0);
+            junk.write ("junk", 4);
+            junk.writeInt (1);
+            junk.writeByte ((char) 0x5a);
         }
-    }
+        const auto* bytes = static_cast<const uint8_t*> (junk.getData());
+        writeBytes (dir / c.file, oddDataWav (2425, false, "junk", 1, { bytes, bytes + junk.getDataSize() }));
 
-    // A pool takes the unpadded snare.
-    juce::StringArray messages;
-    const auto pool = SamplePool::loadFiles ({ (dir / "snare8.wav").getFullPathName() }, formats.manager, nullptr,
-                                             messages);
-    EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString (", ");
-    ASSERT_NE (pool, nullptr);
-    EXPECT_EQ (pool->size(), 1);
+        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads);
+        EXPECT_EQ (tw::core::openSampleReader (dir / c.file, formats.manager) != nullptr, c.loads);
+    }
 }
 
 TEST (SampleFiles, AFullPoolReportsEveryFurtherFile)
