@@ -8,7 +8,10 @@
 //   0 host state blob as given          1 XML text in the host's blob wrapper
 //   2 sound preset text                 3 pattern file
 //   4 fx-chain file                     5 gene stream text
-//   6 gene stream bytes
+//   6 gene stream bytes                 7 audio file: its first byte picks the
+//                                         extension (wav, aiff, flac, ogg), the
+//                                         rest is the file, read as a dropped
+//                                         sample, its preview and a loop
 //
 //   skitterly_state_fuzzer --write-seeds DIR   writes one valid input per reader
 
@@ -18,6 +21,9 @@
 #include "core/presets/PresetXml.h"
 #include "pattern/memory/GeneStream.h"
 #include "pattern/memory/PatternFiles.h"
+#include "samples/SampleFiles.h"
+#include "samples/SamplePool.h"
+#include "samples/slicer/LoopFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -37,8 +44,11 @@ enum Reader : uint8_t
     chainFile,
     geneText,
     geneBytes,
+    audioFile,
     numReaders
 };
+
+const char* const audioExtensions[] = { ".wav", ".aiff", ".flac", ".ogg" };
 
 class FixedPlayHead : public juce::AudioPlayHead
 {
@@ -206,6 +216,22 @@ void feed (Reader reader, const uint8_t* data, size_t size)
             break;
         }
 
+        case audioFile:
+        {
+            // Read only: a pool left uninstalled keeps the baseline's pool.
+            if (size < 1)
+                break;
+            const auto file = harness->scratch.getChildFile (
+                juce::String ("input") + audioExtensions[data[0] % std::size (audioExtensions)]);
+            file.replaceWithData (data + 1, size - 1);
+            juce::StringArray messages;
+            SamplePool::loadFiles ({ file.getFullPathName() }, p.getFormatManager(), nullptr, messages);
+            tw::core::measureFileLengthMs (file, p.getFormatManager());
+            tw::core::readLoopFile (file, p.getFormatManager(), 2, true);
+            file.deleteFile();
+            break;
+        }
+
         case numReaders:
             break;
     }
@@ -251,6 +277,33 @@ bool writeNoiseBurst (const juce::File& file, int frames, uint32_t seed)
         return false;
     stream.release(); // the writer owns it now
     return writer->writeFromAudioSampleBuffer (burst, 0, frames);
+}
+
+/** The extension byte for ".wav", then an 8-bit mono WAV whose 2425-byte
+    data chunk is followed, without its pad byte, by a 36-byte sampler chunk. */
+juce::MemoryBlock unpaddedSnare()
+{
+    juce::MemoryOutputStream out;
+    out.writeByte (0);
+    out.write ("RIFF", 4);
+    out.writeInt (4 + 24 + 8 + 2425 + 8 + 36);
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (22050);
+    out.writeInt (22050);
+    out.writeShort (1);
+    out.writeShort (8);
+    out.write ("data", 4);
+    out.writeInt (2425);
+    for (int i = 0; i < 2425; ++i)
+        out.writeByte ((char)(uint8_t)(128 + (i < 400 ? (i % 2 == 0 ? 100 - i / 4 : -(100 - i / 4)) : 0)));
+    out.write ("smpl", 4);
+    out.writeInt (36);
+    for (const int v : { 0, 0, 1000000000 / 22050, 60, 0, 0, 0, 0, 0 })
+        out.writeInt (v);
+    return out.getMemoryBlock();
 }
 
 int writeSeeds (const char* path)
@@ -314,6 +367,23 @@ int writeSeeds (const char* path)
     juce::MemoryBlock withSamples;
     p.getStateInformation (withSamples);
     writeSeed (folder, "state-blob-samples", stateBlob, withSamples.getData(), withSamples.getSize());
+
+    // Audio files as the pool reads them: plain, and an 8-bit one whose odd
+    // data chunk is followed by its sampler chunk without the pad byte.
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto file = harness->scratch.getChildFile ("hat" + juce::String (i) + ".wav");
+        juce::MemoryBlock wavBytes;
+        if (file.loadFileAsData (wavBytes))
+        {
+            const uint8_t wav = 0;
+            juce::MemoryBlock input (&wav, 1);
+            input.append (wavBytes.getData(), wavBytes.getSize());
+            writeSeed (folder, "audio-wav-" + juce::String (i), audioFile, input.getData(), input.getSize());
+        }
+    }
+    const auto unpadded = unpaddedSnare();
+    writeSeed (folder, "audio-wav-unpadded", audioFile, unpadded.getData(), unpadded.getSize());
 
     std::printf ("seed corpus written to %s\n", folder.getFullPathName().toRawUTF8());
     return 0;
