@@ -95,6 +95,23 @@ TEST_F (ProcessorSamples, AddingReplacesTheKitAndAFailedDropChangesNothing)
     EXPECT_EQ (processor->getPoolGeneration(), generation) << "no new pool for a drop that loads nothing";
 }
 
+TEST_F (ProcessorSamples, AFreshInstanceHasNoIssueOnTheBuiltInKit)
+{
+    // What the samples page counts as issues, on the pool a new instance plays.
+    ASSERT_TRUE (processor->getPool()->builtIn);
+    const auto& analysis = processor->getSampleAnalysis();
+    ASSERT_EQ (analysis.size(), 9u);
+    for (size_t i = 0; i < analysis.size(); ++i)
+        EXPECT_FALSE (analysis[i].cantReach) << processor->getPool()->samples[i]->name;
+
+    // Its hits still play at the gains Autolevel and the -0.3 dBFS ceiling give.
+    for (size_t i = 0; i < analysis.size(); ++i)
+    {
+        const auto& measured = processor->getPool()->samples[i]->processedMeasure;
+        EXPECT_NEAR (analysis[i].gainDb, std::min (-0.3f - measured.peakDb, analysis[i].suggestDb), 1e-4f);
+    }
+}
+
 TEST_F (ProcessorSamples, ADitherOnlyFileIsRefusedAsSilentAndNeverEntersThePool)
 {
     // A 16-bit render of silence: TPDF dither of one step (-90 dBFS peak).
