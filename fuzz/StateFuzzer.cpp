@@ -24,6 +24,7 @@
 #include "samples/SampleFiles.h"
 #include "samples/SamplePool.h"
 #include "samples/slicer/LoopFile.h"
+#include "tests/samples/CraftedWav.h"
 
 #include <algorithm>
 #include <cmath>
@@ -279,33 +280,6 @@ bool writeNoiseBurst (const juce::File& file, int frames, uint32_t seed)
     return writer->writeFromAudioSampleBuffer (burst, 0, frames);
 }
 
-/** The extension byte for ".wav", then an 8-bit mono WAV whose 2425-byte
-    data chunk is followed, without its pad byte, by a 36-byte sampler chunk. */
-juce::MemoryBlock unpaddedSnare()
-{
-    juce::MemoryOutputStream out;
-    out.writeByte (0);
-    out.write ("RIFF", 4);
-    out.writeInt (4 + 24 + 8 + 2425 + 8 + 36);
-    out.write ("WAVEfmt ", 8);
-    out.writeInt (16);
-    out.writeShort (1);
-    out.writeShort (1);
-    out.writeInt (22050);
-    out.writeInt (22050);
-    out.writeShort (1);
-    out.writeShort (8);
-    out.write ("data", 4);
-    out.writeInt (2425);
-    for (int i = 0; i < 2425; ++i)
-        out.writeByte ((char)(uint8_t)(128 + (i < 400 ? (i % 2 == 0 ? 100 - i / 4 : -(100 - i / 4)) : 0)));
-    out.write ("smpl", 4);
-    out.writeInt (36);
-    for (const int v : { 0, 0, 1000000000 / 22050, 60, 0, 0, 0, 0, 0 })
-        out.writeInt (v);
-    return out.getMemoryBlock();
-}
-
 int writeSeeds (const char* path)
 {
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (path));
@@ -368,22 +342,22 @@ int writeSeeds (const char* path)
     p.getStateInformation (withSamples);
     writeSeed (folder, "state-blob-samples", stateBlob, withSamples.getData(), withSamples.getSize());
 
-    // Audio files as the pool reads them: plain, and an 8-bit one whose odd
-    // data chunk is followed by its sampler chunk without the pad byte.
+    // Audio files as the pool reads them (extension byte 0: ".wav"): plain,
+    // and an 8-bit one whose odd data chunk is followed by its sampler chunk
+    // without the pad byte.
+    const auto writeWavSeed = [&folder] (const juce::String& name, const juce::MemoryBlock& wavBytes)
+    {
+        juce::MemoryBlock input ("\0", 1);
+        input.append (wavBytes.getData(), wavBytes.getSize());
+        writeSeed (folder, name, audioFile, input.getData(), input.getSize());
+    };
     for (int i = 0; i < 2; ++i)
     {
-        const auto file = harness->scratch.getChildFile ("hat" + juce::String (i) + ".wav");
         juce::MemoryBlock wavBytes;
-        if (file.loadFileAsData (wavBytes))
-        {
-            const uint8_t wav = 0;
-            juce::MemoryBlock input (&wav, 1);
-            input.append (wavBytes.getData(), wavBytes.getSize());
-            writeSeed (folder, "audio-wav-" + juce::String (i), audioFile, input.getData(), input.getSize());
-        }
+        if (harness->scratch.getChildFile ("hat" + juce::String (i) + ".wav").loadFileAsData (wavBytes))
+            writeWavSeed ("audio-wav-" + juce::String (i), wavBytes);
     }
-    const auto unpadded = unpaddedSnare();
-    writeSeed (folder, "audio-wav-unpadded", audioFile, unpadded.getData(), unpadded.getSize());
+    writeWavSeed ("audio-wav-unpadded", tw::test::oddDataWav (2425, false, "smpl", 36, tw::test::realSamplerChunk()));
 
     std::printf ("seed corpus written to %s\n", folder.getFullPathName().toRawUTF8());
     return 0;

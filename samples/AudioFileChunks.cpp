@@ -201,34 +201,35 @@ private:
         while (! pending.empty())
         {
             auto& node = nodeAt (pending.back());
-            if (node.reach != Reach::open)
+
+            if (node.reach == Reach::open)
             {
-                pending.pop_back();
-                continue;
+                // The padded place first; the unpadded one only after an odd
+                // chunk, and only when the padded one fails.
+                const juce::int64 places[] = { node.step.padded, node.step.unpadded };
+                auto reach = Reach::fails;
+                juce::int64 unsettled = -1;
+
+                for (const auto place : places)
+                {
+                    if (place < 0)
+                        break;
+                    reach = nodeAt (place).reach;
+                    if (reach == Reach::open)
+                        unsettled = place;
+                    if (reach != Reach::fails)
+                        break;
+                }
+
+                if (unsettled >= 0)
+                {
+                    pending.push_back (unsettled);
+                    continue;
+                }
+
+                node.reach = reach;
             }
 
-            const auto paddedReach = nodeAt (node.step.padded).reach;
-            if (paddedReach == Reach::open)
-            {
-                pending.push_back (node.step.padded);
-                continue;
-            }
-
-            if (paddedReach == Reach::reaches || node.step.unpadded < 0)
-            {
-                node.reach = paddedReach;
-                pending.pop_back();
-                continue;
-            }
-
-            const auto unpaddedReach = nodeAt (node.step.unpadded).reach;
-            if (unpaddedReach == Reach::open)
-            {
-                pending.push_back (node.step.unpadded);
-                continue;
-            }
-
-            node.reach = unpaddedReach;
             pending.pop_back();
         }
 

@@ -3,6 +3,7 @@
 // pool with its messages, and files that must be refused without harm.
 
 #include "TestFolders.h"
+#include "samples/CraftedWav.h"
 #include "samples/SampleFiles.h"
 #include "samples/SampleMeasurement.h"
 #include "samples/SamplePool.h"
@@ -18,6 +19,9 @@
 namespace
 {
 using Channels = std::vector<std::vector<float>>;
+using tw::test::burst8;
+using tw::test::oddDataWav;
+using tw::test::realSamplerChunk;
 
 /** A fresh folder under the temp directory, removed with the fixture. */
 struct TempFolder
@@ -735,61 +739,6 @@ TEST (SampleFiles, ChunksLargerThanTheFileAreRefusedBeforeJuceAllocatesThem)
 
 namespace
 {
-/** The unsigned 8-bit frames of a short decaying burst around 128. */
-std::vector<uint8_t> burst8 (int frames)
-{
-    std::vector<uint8_t> v ((size_t) frames);
-    for (int i = 0; i < frames; ++i)
-        v[(size_t) i] = (uint8_t) (128 + (i < 400 ? (i % 2 == 0 ? 100 - i / 4 : -(100 - i / 4)) : 0));
-    return v;
-}
-
-/** An 8-bit mono 22.05 kHz WAV: "fmt ", an odd-sized "data" chunk of
-    `dataBytes` and, with or without the pad byte after it, one more chunk
-    `nextId` that claims `claim` bytes and holds `body`. */
-juce::MemoryBlock oddDataWav (int dataBytes, bool padByte, const char* nextId, uint32_t claim,
-                              const std::vector<uint8_t>& body)
-{
-    juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    out.writeInt (0);
-    out.write ("WAVEfmt ", 8);
-    out.writeInt (16);
-    out.writeShort (1);
-    out.writeShort (1);
-    out.writeInt (22050);
-    out.writeInt (22050);
-    out.writeShort (1);
-    out.writeShort (8);
-    out.write ("data", 4);
-    out.writeInt (dataBytes);
-    for (const auto b : burst8 (dataBytes))
-        out.writeByte ((char) b);
-    if (padByte)
-        out.writeByte (0);
-    out.write (nextId, 4);
-    out.writeInt ((int) claim);
-    for (const auto b : body)
-        out.writeByte ((char) b);
-
-    auto block = out.getMemoryBlock();
-    const auto riffSize = juce::ByteOrder::swapIfBigEndian ((uint32_t) (block.getSize() - 8));
-    block.copyFrom (&riffSize, 4, 4);
-    return block;
-}
-
-/** A sampler chunk's 36 bytes as a real kit writes them: no maker, no
-    product, the period of 22.05 kHz in ns, unity note 60, no loops. Read one
-    byte on, its header says "mpl$" (36 is "$") with a size of 0. */
-std::vector<uint8_t> realSamplerChunk()
-{
-    juce::MemoryOutputStream out;
-    for (const int v : { 0, 0, 1000000000 / 22050, 60, 0, 0, 0, 0, 0 })
-        out.writeInt (v);
-    const auto* bytes = static_cast<const uint8_t*> (out.getData());
-    return { bytes, bytes + out.getDataSize() };
-}
-
 /** `count` bytes opening with a maker's code; read one byte on, as if padded,
     a size field ending in it would be 0x47000000 or more. */
 std::vector<uint8_t> makerCoded (int count)
