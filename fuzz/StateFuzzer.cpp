@@ -8,7 +8,10 @@
 //   0 host state blob as given          1 XML text in the host's blob wrapper
 //   2 sound preset text                 3 pattern file
 //   4 fx-chain file                     5 gene stream text
-//   6 gene stream bytes
+//   6 gene stream bytes                 7 audio file: its first byte picks the
+//                                         extension (wav, aiff, flac, ogg), the
+//                                         rest is the file, read as a dropped
+//                                         sample, its preview and a loop
 //
 //   skitterly_state_fuzzer --write-seeds DIR   writes one valid input per reader
 
@@ -18,6 +21,10 @@
 #include "core/presets/PresetXml.h"
 #include "pattern/memory/GeneStream.h"
 #include "pattern/memory/PatternFiles.h"
+#include "samples/SampleFiles.h"
+#include "samples/SamplePool.h"
+#include "samples/slicer/LoopFile.h"
+#include "tests/samples/CraftedWav.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -37,8 +45,11 @@ enum Reader : uint8_t
     chainFile,
     geneText,
     geneBytes,
+    audioFile,
     numReaders
 };
+
+const char* const audioExtensions[] = { ".wav", ".aiff", ".flac", ".ogg" };
 
 class FixedPlayHead : public juce::AudioPlayHead
 {
@@ -206,6 +217,22 @@ void feed (Reader reader, const uint8_t* data, size_t size)
             break;
         }
 
+        case audioFile:
+        {
+            // Read only: a pool left uninstalled keeps the baseline's pool.
+            if (size < 1)
+                break;
+            const auto file = harness->scratch.getChildFile (
+                juce::String ("input") + audioExtensions[data[0] % std::size (audioExtensions)]);
+            file.replaceWithData (data + 1, size - 1);
+            juce::StringArray messages;
+            SamplePool::loadFiles ({ file.getFullPathName() }, p.getFormatManager(), nullptr, messages);
+            tw::core::measureFileLengthMs (file, p.getFormatManager());
+            tw::core::readLoopFile (file, p.getFormatManager(), 2, true);
+            file.deleteFile();
+            break;
+        }
+
         case numReaders:
             break;
     }
@@ -314,6 +341,23 @@ int writeSeeds (const char* path)
     juce::MemoryBlock withSamples;
     p.getStateInformation (withSamples);
     writeSeed (folder, "state-blob-samples", stateBlob, withSamples.getData(), withSamples.getSize());
+
+    // Audio files as the pool reads them (extension byte 0: ".wav"): plain,
+    // and an 8-bit one whose odd data chunk is followed by its sampler chunk
+    // without the pad byte.
+    const auto writeWavSeed = [&folder] (const juce::String& name, const juce::MemoryBlock& wavBytes)
+    {
+        juce::MemoryBlock input ("\0", 1);
+        input.append (wavBytes.getData(), wavBytes.getSize());
+        writeSeed (folder, name, audioFile, input.getData(), input.getSize());
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::MemoryBlock wavBytes;
+        if (harness->scratch.getChildFile ("hat" + juce::String (i) + ".wav").loadFileAsData (wavBytes))
+            writeWavSeed ("audio-wav-" + juce::String (i), wavBytes);
+    }
+    writeWavSeed ("audio-wav-unpadded", tw::test::oddDataWav (2425, false, "smpl", 36, tw::test::realSamplerChunk()));
 
     std::printf ("seed corpus written to %s\n", folder.getFullPathName().toRawUTF8());
     return 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace tw::core
 {
@@ -68,110 +67,6 @@ juce::StringArray expandDroppedPaths (const juce::StringArray& droppedPaths,
     }
 
     return result;
-}
-
-namespace
-{
-/** What a walk over the chunks of a RIFF/RF64 WAVE or AIFF/AIFC file finds. */
-struct ChunkWalk
-{
-    bool plausible = true;
-    juce::int64 audioBytes = -1; // bytes of audio the file really holds; -1 when unknown
-};
-
-bool sameId (const char* a, const char* b)
-{
-    return std::memcmp (a, b, 4) == 0;
-}
-
-ChunkWalk walkChunks (const juce::File& file)
-{
-    ChunkWalk walk;
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return walk; // the reader reports it
-
-    const juce::int64 fileSize = in.getTotalLength();
-    char id[4] = {};
-    char kind[4] = {};
-    if (in.read (id, 4) != 4)
-        return walk;
-    in.readInt(); // the container's own size: not trusted, the file size is
-    if (in.read (kind, 4) != 4)
-        return walk;
-
-    const bool riff = (sameId (id, "RIFF") || sameId (id, "RF64")) && sameId (kind, "WAVE");
-    const bool aiff = sameId (id, "FORM") && (sameId (kind, "AIFF") || sameId (kind, "AIFC"));
-
-    if (! riff && ! aiff)
-        return walk;
-
-    const char* audioChunk = riff ? "data" : "SSND";
-    // AIFF's sound data starts after an offset and a block size.
-    const juce::int64 audioPreamble = riff ? 0 : 8;
-
-    struct Header
-    {
-        char id[4];
-        juce::int64 length;
-    };
-    const auto readHeader = [&] (juce::int64 at)
-    {
-        Header h {};
-        in.setPosition (at);
-        in.read (h.id, 4);
-        h.length = (juce::int64) (uint32_t) (riff ? in.readInt() : in.readIntBigEndian());
-        return h;
-    };
-    // A chunk header that could stand here: a printable id, and a size the
-    // file can hold (only the audio may run past the end).
-    const auto standsAt = [&] (juce::int64 at)
-    {
-        if (at + 8 > fileSize)
-            return false;
-        const auto h = readHeader (at);
-        for (const char c : h.id)
-            if (c < 0x20 || c > 0x7e)
-                return false;
-        return h.length <= fileSize - (at + 8) || sameId (h.id, audioChunk);
-    };
-
-    // Every chunk header moves on by at least 8 bytes, so this ends at the file's end.
-    for (juce::int64 headerAt = in.getPosition();;)
-    {
-        if (headerAt + 8 > fileSize)
-            return walk;
-
-        const auto h = readHeader (headerAt);
-        const juce::int64 left = fileSize - (headerAt + 8);
-
-        if (sameId (h.id, audioChunk))
-            walk.audioBytes = std::max ((juce::int64) 0, std::min (h.length, left) - audioPreamble);
-
-        if (h.length > left)
-        {
-            // Only the audio may run past the end (a cut-off file, or RF64's
-            // placeholder size): the reader fills the missing part with silence.
-            walk.plausible = sameId (h.id, audioChunk);
-            return walk;
-        }
-
-        // An odd chunk is followed by a pad byte, but many writers leave it
-        // out: where only the unpadded position holds a chunk, go there.
-        const juce::int64 next = headerAt + 8 + h.length;
-        headerAt = (h.length & 1) != 0 && ! standsAt (next + 1) && standsAt (next) ? next : next + (h.length & 1);
-    }
-}
-} // namespace
-
-bool hasPlausibleChunkSizes (const juce::File& file)
-{
-    return walkChunks (file).plausible;
-}
-
-juce::int64 getAudioBytesInFile (const juce::File& file)
-{
-    return walkChunks (file).audioBytes;
 }
 
 std::unique_ptr<juce::AudioFormatReader> openSampleReader (const juce::File& file,
@@ -246,6 +141,12 @@ juce::AudioBuffer<float> readMono (juce::AudioFormatReader& reader)
     return mono;
 }
 
+bool isSilentPeak (float peak) noexcept
+{
+    // NaN counts as silent: nothing in such a buffer can be normalised.
+    return ! (peak > silentPeak);
+}
+
 juce::AudioBuffer<float> prepareSample (const juce::AudioBuffer<float>& buffer, double rate)
 {
     if (buffer.getNumChannels() < 1 || buffer.getNumSamples() < 1 || ! (rate > 0.0) || ! std::isfinite (rate))
@@ -258,7 +159,7 @@ juce::AudioBuffer<float> prepareSample (const juce::AudioBuffer<float>& buffer, 
     for (int i = 0; i < length; ++i)
         peak = std::max (peak, std::abs (data[i]));
 
-    if (! (peak > 1.0e-6f))
+    if (isSilentPeak (peak))
         return {};
 
     const int onset = findOnset (data, length);

@@ -5,6 +5,7 @@
 // hit out around its onset, and guessing a sample's section from its name.
 // Message thread only; files are read through the caller's format manager.
 
+#include "samples/AudioFileChunks.h"
 #include "samples/SampleSettings.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -45,19 +46,6 @@ struct scanDroppedFolder
     void operator() (const juce::File& folder, int depth) const;
 };
 
-/** False for a RIFF/RF64 WAVE or an AIFF/AIFC file in which a chunk other
-    than the audio data declares more bytes than the file holds. JUCE's readers
-    allocate such chunks whole while parsing the header, so a 100-byte file could
-    ask for gigabytes; files of other kinds pass unchecked. An odd-sized chunk
-    may be followed by its pad byte or, as many writers leave it out, directly
-    by the next chunk. */
-bool hasPlausibleChunkSizes (const juce::File& file);
-
-/** The bytes of audio a RIFF/RF64 WAVE or AIFF/AIFC file really holds: its
-    audio chunk's size, cut at the file's end. -1 for other files, or when the
-    audio chunk is not found. */
-juce::int64 getAudioBytesInFile (const juce::File& file);
-
 /** Opens a reader for the file through the format manager, or null when no
     format reads it, its chunk sizes are implausible, or its header is not
     readable (see isReadableHeader). Every file read for the pool opens here. */
@@ -73,9 +61,23 @@ bool isReadableHeader (const juce::AudioFormatReader& reader) noexcept;
     (see isReadableHeader) gives an empty buffer. */
 juce::AudioBuffer<float> readMono (juce::AudioFormatReader& reader);
 
+/** The loudest sample value (|x|) at or below which a read file holds no hit:
+    -72 dBFS, about 8 steps of a 16-bit file. A 16-bit render of silence is not
+    silent in its bits: its TPDF dither peaks at one or two steps (-90 to
+    -84 dBFS), noise-shaped dither a few steps more, and normalising that to
+    the hit level would turn it into loud white noise. Real hits stay well
+    clear: even a soft hat recorded quietly peaks near -60 dBFS. */
+inline constexpr float silentPeak = 2.5118864e-4f;
+
+/** True when a file whose loudest value is `peak` (linear, |x|) counts as
+    silent: it adds no sample to the pool and gets no drop preview row.
+    prepareSample decides with it, so every reader of dropped files agrees. */
+bool isSilentPeak (float peak) noexcept;
+
 /** The hit cut out of a one-channel buffer: up to half a second before its
     onset and one second after it, the peak at 0.891 and the last 5 ms faded
-    out. Empty when the buffer is silent or the hit is 15 frames or shorter. */
+    out. Empty when the buffer is silent (isSilentPeak) or the hit is 15 frames
+    or shorter. */
 juce::AudioBuffer<float> prepareSample (const juce::AudioBuffer<float>& buffer, double sampleRate);
 
 /** The section a sample's name suggests (2 snares, 1 open hats, 0 closed

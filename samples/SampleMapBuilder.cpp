@@ -76,6 +76,16 @@ std::vector<float> ranksBy (const SamplePool& pool, float (*measure) (const Pool
     return ranks;
 }
 
+/** The built-in kit levelled by Autolevel as it ships. Its hits are made at a
+    0.9 peak, 0.6 dB under the ceiling, so its two peakiest ones ("Closed hat
+    tight", "Snare tight") play about 0.3 dB short of the median: that is how
+    the kit sounds, not something to flag on the factory sounds. A trim set
+    by hand is the user's own target again. */
+bool isKitLevelling (const SamplePool& pool, const SampleSettings& s) noexcept
+{
+    return pool.builtIn && ! s.manualTrim;
+}
+
 void settleSectionAndRole (SampleSettings& s, const PoolSample& sample)
 {
     if (s.role == roleSnare)
@@ -158,7 +168,7 @@ void buildSampleMap (const SamplePool* pool,
         const float wanted = p.sourceMeasure.loudnessDb - p.processedMeasure.loudnessDb + a.trimDb;
         const float ceiling = -0.3f - p.processedMeasure.peakDb;
         a.gainDb = std::min (ceiling, wanted);
-        a.cantReach = wanted - 0.1f > a.gainDb;
+        a.cantReach = wanted - 0.1f > a.gainDb && ! isKitLevelling (*pool, s);
         a.tameDb = p.appliedTameDb;
 
         if (p.sourceMeasure.pitchConfidence < 0.6f)

@@ -95,6 +95,60 @@ TEST_F (ProcessorSamples, AddingReplacesTheKitAndAFailedDropChangesNothing)
     EXPECT_EQ (processor->getPoolGeneration(), generation) << "no new pool for a drop that loads nothing";
 }
 
+TEST_F (ProcessorSamples, AFreshInstanceHasNoIssueOnTheBuiltInKit)
+{
+    // What the samples page counts as issues, on the pool a new instance plays.
+    ASSERT_TRUE (processor->getPool()->builtIn);
+    const auto& analysis = processor->getSampleAnalysis();
+    ASSERT_EQ (analysis.size(), 9u);
+    for (size_t i = 0; i < analysis.size(); ++i)
+        EXPECT_FALSE (analysis[i].cantReach) << processor->getPool()->samples[i]->name;
+
+    // Its hits still play at the gains Autolevel and the -0.3 dBFS ceiling give.
+    for (size_t i = 0; i < analysis.size(); ++i)
+    {
+        const auto& measured = processor->getPool()->samples[i]->processedMeasure;
+        EXPECT_NEAR (analysis[i].gainDb, std::min (-0.3f - measured.peakDb, analysis[i].suggestDb), 1e-4f);
+    }
+}
+
+TEST_F (ProcessorSamples, ADitherOnlyFileIsRefusedAsSilentAndNeverEntersThePool)
+{
+    // A 16-bit render of silence: TPDF dither of one step (-90 dBFS peak).
+    juce::AudioBuffer<float> dither (1, (int)rate);
+    uint32_t s = 777u;
+    const auto uniform = [&s]
+    {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (double)(s >> 8) / 16777216.0 - 0.5;
+    };
+    for (int i = 0; i < dither.getNumSamples(); ++i)
+        dither.setSample (0, i, (float)(std::round (uniform() + uniform()) / 32768.0));
+    ASSERT_FLOAT_EQ (dither.getMagnitude (0, 0, dither.getNumSamples()), 1.0f / 32768.0f);
+
+    const auto file = folder.getChildFile ("render.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (dither, 0, dither.getNumSamples());
+    }
+
+    // Onto the kit (which a drop replaces), and appended to it.
+    for (const bool append : { false, true })
+    {
+        SCOPED_TRACE (append ? "append" : "replace");
+        const auto messages = processor->addSampleFiles ({ file.getFullPathName() }, append, -1, false);
+        EXPECT_EQ (messages, juce::StringArray { "render.wav (silent)" });
+        EXPECT_EQ (processor->getPool()->size(), 9);
+        for (const auto& sample : processor->getPool()->samples)
+            EXPECT_NE (sample->name, "render");
+    }
+}
+
 TEST_F (ProcessorSamples, AProjectWithUserSamplesReopensWithTheSameSound)
 {
     processor->addSampleFiles (

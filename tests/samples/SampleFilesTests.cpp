@@ -3,18 +3,25 @@
 // pool with its messages, and files that must be refused without harm.
 
 #include "TestFolders.h"
+#include "samples/CraftedWav.h"
 #include "samples/SampleFiles.h"
 #include "samples/SampleMeasurement.h"
 #include "samples/SamplePool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
 {
 using Channels = std::vector<std::vector<float>>;
+using tw::test::burst8;
+using tw::test::oddDataWav;
+using tw::test::realSamplerChunk;
 
 /** A fresh folder under the temp directory, removed with the fixture. */
 struct TempFolder
@@ -310,10 +317,16 @@ TEST (SampleFiles, PrepareSampleRejectsSilenceAndTooShortHits)
         float amplitude;
         bool kept;
     };
+    // Silent means a peak at or below -72 dBFS (about 8 steps of a 16-bit file).
+    const auto dBFS = [] (double dB) { return (float) std::pow (10.0, dB / 20.0); };
     const Case cases[] = {
         { "all zero", 1000, 0.0f, false },
         { "peak 1e-6", 1000, 1.0e-6f, false },
-        { "peak 2e-6", 1000, 2.0e-6f, true },
+        { "one 16-bit step", 1000, 1.0f / 32768.0f, false },
+        { "eight 16-bit steps", 1000, 8.0f / 32768.0f, false },
+        { "-72.1 dBFS", 1000, dBFS (-72.1), false },
+        { "-71.9 dBFS", 1000, dBFS (-71.9), true },
+        { "a soft hat at -60 dBFS", 1000, dBFS (-60.0), true },
         { "15 frames", 15, 0.5f, false },
         { "16 frames", 16, 0.5f, true },
     };
@@ -468,6 +481,85 @@ TEST (SampleFiles, BadFilesEachGiveTheirMessageAndTheRestStillLoads)
     const juce::StringArray expected { "notes.txt", "quiet.wav (silent)", "text.wav", "empty.wav",
                                        "cut.wav",   "stub.wav",           "gone.wav" };
     EXPECT_EQ (messages, expected);
+}
+
+namespace
+{
+/** What a converter writes for silence: TPDF dither of one step peak (two
+    uniform draws of half a step each, summed and rounded), from a fixed seed.
+    A step is 2^-(bits - 1), which JUCE's writers store exactly. */
+std::vector<float> tpdfDither (int count, int bits, uint32_t seed)
+{
+    std::vector<float> v ((size_t) count);
+    const auto uniform = [&seed]
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return (double) (seed >> 8) / 16777216.0 - 0.5;
+    };
+    const double step = std::ldexp (1.0, 1 - bits);
+    for (auto& x : v)
+        x = (float) (std::round (uniform() + uniform()) * step);
+    return v;
+}
+} // namespace
+
+TEST (SampleFiles, DitherOnlyFilesAreSilentWhileQuietHitsStillLoad)
+{
+    // A 16-bit render of silence peaks at one step (-90 dBFS): it used to be
+    // normalised to a loud burst of white noise and played as an open hat.
+    TempFolder dir;
+    Formats formats;
+    const int rate = 44100;
+    const auto dither16 = tpdfDither (rate, 16, 12345);
+
+    // A soft hat peaking at -60 dBFS (33 steps), with the same dither under it.
+    auto softHat = dither16;
+    const auto hat = hit (rate, 4410, 1.0f, rate);
+    for (size_t i = 0; i < softHat.size(); ++i)
+        softHat[i] += (float) std::round (hat[i] * 0.001 * 32768.0) / 32768.0f;
+
+    struct Case
+    {
+        const char* file;
+        int bits;
+        std::vector<float> frames;
+        float peak; // of the file as written: one step of dither, or the hat's -60 dBFS
+        bool loads;
+    };
+    const Case cases[] = {
+        { "dither16.wav", 16, dither16, 1.0f / 32768.0f, false },
+        { "dither24.wav", 24, tpdfDither (rate, 24, 54321), 1.0f / 8388608.0f, false },
+        { "zero16.wav", 16, std::vector<float> ((size_t) rate, 0.0f), 0.0f, false },
+        { "softhat16.wav", 16, softHat, 0.001f, true },
+    };
+
+    juce::StringArray paths, expected;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        ASSERT_TRUE (writeWav (dir / c.file, rate, { c.frames }, c.bits));
+        paths.add ((dir / c.file).getFullPathName());
+        if (! c.loads)
+            expected.add (juce::String (c.file) + " (silent)");
+
+        // The file holds what was meant: its peak as read back.
+        const auto reader = tw::core::openSampleReader (dir / c.file, formats.manager);
+        ASSERT_NE (reader, nullptr);
+        const auto mono = tw::core::readMono (*reader);
+        EXPECT_NEAR (mono.getMagnitude (0, 0, mono.getNumSamples()), c.peak, c.peak * 0.06f);
+
+        // The drop preview measures through the same reader: no row for silence.
+        EXPECT_EQ (tw::core::measureFileLengthMs (dir / c.file, formats.manager) >= 0.0f, c.loads);
+    }
+
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles (paths, formats.manager, nullptr, messages);
+    EXPECT_EQ (messages, expected);
+    ASSERT_NE (pool, nullptr);
+    ASSERT_EQ (pool->size(), 1);
+    EXPECT_EQ (pool->samples[0]->name, juce::String ("softhat16"));
 }
 
 TEST (SampleFiles, CraftedHeadersAreRefusedBeforeAnythingIsRead)
@@ -647,80 +739,121 @@ TEST (SampleFiles, ChunksLargerThanTheFileAreRefusedBeforeJuceAllocatesThem)
 
 namespace
 {
-/** An 8-bit mono WAV whose odd-sized "data" chunk is followed, without the pad
-    byte, by a "smpl" chunk of `smplBytes` that claims `smplClaim` bytes. Read
-    one byte on, as if padded, its size field would be 0x47000000 or more. */
-juce::MemoryBlock unpaddedWav (int dataBytes, uint32_t smplClaim, int smplBytes)
+/** `count` bytes opening with a maker's code; read one byte on, as if padded,
+    a size field ending in it would be 0x47000000 or more. */
+std::vector<uint8_t> makerCoded (int count)
 {
-    juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    out.writeInt (0);
-    out.write ("WAVEfmt ", 8);
-    out.writeInt (16);
-    out.writeShort (1);
-    out.writeShort (1);
-    out.writeInt (22050);
-    out.writeInt (22050);
-    out.writeShort (1);
-    out.writeShort (8);
-    out.write ("data", 4);
-    out.writeInt (dataBytes);
-    for (int i = 0; i < dataBytes; ++i) // unsigned 8-bit: a decaying burst around 128
-        out.writeByte ((char)(uint8_t)(128 + (i < 400 ? (i % 2 == 0 ? 100 - i / 4 : -(100 - i / 4)) : 0)));
-    out.write ("smpl", 4); // straight after the odd data: no pad byte
-    out.writeInt ((int)smplClaim);
-    for (int i = 0; i < smplBytes; ++i)
-        out.writeByte (i == 0 ? (char)0x47 : (char)0); // a maker's code opens the chunk
-
-    auto block = out.getMemoryBlock();
-    const auto riffSize = juce::ByteOrder::swapIfBigEndian ((uint32_t) (block.getSize() - 8));
-    block.copyFrom (&riffSize, 4, 4);
-    return block;
+    std::vector<uint8_t> v ((size_t) count, 0);
+    v[0] = 0x47;
+    return v;
 }
 } // namespace
 
-TEST (SampleFiles, AnOddChunkWithoutItsPadByteIsFollowedWhereTheNextChunkStands)
+TEST (SampleFiles, AnOddChunkWithoutItsPadByteIsFollowedWhereTheWalkReachesTheFilesEnd)
 {
+    TempFolder dir;
+    Formats formats;
+
+    // Unpadded, the bytes after "Xsmp" (108 = "l") read one byte on as a
+    // sampler chunk of 0xf0000000 bytes, which JUCE's reader (always stepping
+    // over the pad byte) would allocate whole.
+    std::vector<uint8_t> hidden (108, 0);
+    hidden[0] = 0xf0;
+
+    struct Case
+    {
+        const char* file;
+        int dataBytes;
+        bool padByte;
+        const char* nextId;
+        uint32_t claim;
+        std::vector<uint8_t> body;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "kit-snare.wav", 2425, false, "smpl", 36, realSamplerChunk(), true },      // as a real kit writes it
+        { "kit-snare-padded.wav", 2425, true, "smpl", 36, realSamplerChunk(), true }, // the same, padded
+        { "snare8.wav", 2425, false, "smpl", 60, makerCoded (60), true },            // padded place implausible
+        { "even.wav", 2424, false, "smpl", 60, makerCoded (60), true },              // even data: no pad question
+        { "long-smpl.wav", 2425, false, "smpl", 600, makerCoded (60), false },       // claims more than is there
+        { "huge-smpl.wav", 2425, false, "smpl", 0x7ffffff0u, makerCoded (60), false }, // and here gigabytes
+        { "padded-huge-smpl.wav", 2425, true, "smpl", 0x7ffffff0u, realSamplerChunk(), false },
+        { "hidden-smpl.wav", 2425, false, "Xsmp", 108, hidden, false }, // the reader's place claims 4 GB
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        writeBytes (dir / c.file, oddDataWav (c.dataBytes, c.padByte, c.nextId, c.claim, c.body));
+        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads);
+
+        const auto reader = tw::core::openSampleReader (dir / c.file, formats.manager);
+        ASSERT_EQ (reader != nullptr, c.loads);
+        if (reader == nullptr)
+            continue;
+
+        EXPECT_EQ (reader->lengthInSamples, c.dataBytes);
+        EXPECT_EQ (reader->sampleRate, 22050.0);
+        EXPECT_EQ (tw::core::getAudioBytesInFile (dir / c.file), c.dataBytes);
+
+        // Every frame as written: unsigned 8-bit around 128, a step of 1/128.
+        const auto mono = tw::core::readMono (*reader);
+        ASSERT_EQ (mono.getNumSamples(), c.dataBytes);
+        const auto frames = burst8 (c.dataBytes);
+        for (int i = 0; i < c.dataBytes; ++i)
+            ASSERT_EQ (mono.getSample (0, i), ((float) frames[(size_t) i] - 128.0f) / 128.0f) << "frame " << i;
+    }
+
+    // A pool takes the snare in both forms, with the same audio.
+    juce::StringArray messages;
+    const auto pool = SamplePool::loadFiles ({ (dir / "kit-snare.wav").getFullPathName(),
+                                               (dir / "kit-snare-padded.wav").getFullPathName() },
+                                             formats.manager, nullptr, messages);
+    EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString (", ");
+    ASSERT_NE (pool, nullptr);
+    ASSERT_EQ (pool->size(), 2);
+    const auto& unpadded = pool->samples[0]->source;
+    const auto& padded = pool->samples[1]->source;
+    ASSERT_EQ (unpadded.getNumSamples(), padded.getNumSamples());
+    EXPECT_EQ (std::memcmp (unpadded.getReadPointer (0), padded.getReadPointer (0),
+                            sizeof (float) * (size_t) padded.getNumSamples()),
+               0);
+}
+
+TEST (SampleFiles, ManyOddChunksWithoutPadBytesAreSearchedOnceEach)
+{
+    // Each odd chunk offers two places to go on from; trying both at every
+    // one without remembering would take 2^n walks. A file needing more
+    // headers than any sample file has is refused.
     TempFolder dir;
     Formats formats;
 
     struct Case
     {
         const char* file;
-        int dataBytes;
-        uint32_t smplClaim;
-        int smplBytes;
+        int chunks;
         bool loads;
     };
-    const Case cases[] = {
-        { "snare8.wav", 2425, 60, 60, true },               // as a real kit's snare is written
-        { "even.wav", 2424, 60, 60, true },                 // even data: no pad question
-        { "long-smpl.wav", 2425, 600, 60, false },          // smpl claims more than is there
-        { "huge-smpl.wav", 2425, 0x7ffffff0u, 60, false },  // and here gigabytes
-    };
+    const Case cases[] = { { "some.wav", 2000, true }, { "too-many.wav", 70000, false } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.file);
-        writeBytes (dir / c.file, unpaddedWav (c.dataBytes, c.smplClaim, c.smplBytes));
-        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads);
-
-        const auto reader = tw::core::openSampleReader (dir / c.file, formats.manager);
-        EXPECT_EQ (reader != nullptr, c.loads);
-        if (reader != nullptr)
+        // The first one-byte chunk's body, then the others, none padded.
+        juce::MemoryOutputStream junk;
+        junk.writeByte ((char) 0x5a);
+        for (int i = 1; i < c.chunks; ++i)
         {
-            EXPECT_EQ (reader->lengthInSamples, c.dataBytes);
-            EXPECT_EQ (reader->sampleRate, 22050.0);
+            junk.write ("junk", 4);
+            junk.writeInt (1);
+            junk.writeByte ((char) 0x5a);
         }
-    }
+        const auto* bytes = static_cast<const uint8_t*> (junk.getData());
+        writeBytes (dir / c.file, oddDataWav (2425, false, "junk", 1, { bytes, bytes + junk.getDataSize() }));
 
-    // A pool takes the unpadded snare.
-    juce::StringArray messages;
-    const auto pool = SamplePool::loadFiles ({ (dir / "snare8.wav").getFullPathName() }, formats.manager, nullptr,
-                                             messages);
-    EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString (", ");
-    ASSERT_NE (pool, nullptr);
-    EXPECT_EQ (pool->size(), 1);
+        EXPECT_EQ (tw::core::hasPlausibleChunkSizes (dir / c.file), c.loads);
+        EXPECT_EQ (tw::core::openSampleReader (dir / c.file, formats.manager) != nullptr, c.loads);
+    }
 }
 
 TEST (SampleFiles, AFullPoolReportsEveryFurtherFile)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -153,6 +154,66 @@ TEST (SampleMap, AutolevelGainStopsAtThePeakCeilingAndAsksForTaming)
     EXPECT_FLOAT_EQ (f.analysis[0].trimDb, -3.0f);
     EXPECT_FLOAT_EQ (f.analysis[0].suggestDb, 6.0f);
     EXPECT_FALSE (f.analysis[0].cantReach);
+}
+
+TEST (SampleMap, TheBuiltInKitAsItShipsHasNoIssueAndKeepsItsGains)
+{
+    // A fresh instance showed "issues (2)": the kit's hits peak at 0.9, so
+    // "Closed hat tight" and "Snare tight" stop at the ceiling some 0.3 dB
+    // short of the median. That is the kit's sound, not the user's problem.
+    const auto kit = SamplePool::createBuiltInKit();
+    ASSERT_EQ (kit->size(), 9);
+
+    // The levelling, computed here from the kit's own measurements.
+    std::vector<float> loudness;
+    for (const auto& sample : kit->samples)
+        loudness.push_back (sample->sourceMeasure.loudnessDb);
+    auto sorted = loudness;
+    std::sort (sorted.begin(), sorted.end());
+    const float median = sorted[sorted.size() / 2];
+    const float ceiling = -0.3f - 20.0f * std::log10 (0.9f); // every kit hit peaks at 0.9
+
+    const auto build = [] (const SamplePool& pool, std::vector<SampleSettings>& settings,
+                           std::vector<SampleAnalysis>& analysis, SampleMap& map)
+    {
+        tw::core::SampleProcessingRequest request;
+        tw::core::SampleMapParameters parameters;
+        parameters.autoLevel = true; // as a fresh instance has it
+        tw::core::buildSampleMap (&pool, settings, parameters, analysis, map, request);
+    };
+
+    std::vector<SampleSettings> settings;
+    std::vector<SampleAnalysis> analysis;
+    auto map = std::make_unique<SampleMap>();
+    build (*kit, settings, analysis, *map);
+
+    int stoppedAtCeiling = 0;
+    for (int i = 0; i < 9; ++i)
+    {
+        SCOPED_TRACE (kit->samples[(size_t) i]->name);
+        const float wanted = median - loudness[(size_t) i];
+        EXPECT_FALSE (analysis[(size_t) i].cantReach);
+        EXPECT_NEAR (analysis[(size_t) i].gainDb, std::min (ceiling, wanted), 1e-4f);
+        EXPECT_NEAR (map->plays[i].gain, std::pow (10.0, std::min (ceiling, wanted) / 20.0), 1e-5);
+        stoppedAtCeiling += wanted - 0.1f > ceiling ? 1 : 0;
+    }
+    EXPECT_EQ (stoppedAtCeiling, 2);
+
+    // The same audio as the user's own samples is flagged as before.
+    const auto own = kit->clone();
+    own->builtIn = false;
+    own->rebuildViews();
+    std::vector<SampleSettings> ownSettings;
+    build (*own, ownSettings, analysis, *map);
+    EXPECT_TRUE (analysis[0].cantReach);
+    EXPECT_TRUE (analysis[6].cantReach);
+
+    // And a kit sample trimmed by hand past its ceiling is flagged.
+    settings[1].manualTrim = true;
+    settings[1].trimDb = 3.0f;
+    build (*kit, settings, analysis, *map);
+    EXPECT_TRUE (analysis[1].cantReach);
+    EXPECT_NEAR (analysis[1].gainDb, ceiling, 1e-4f);
 }
 
 TEST (SampleMap, GainOfMinus100DbOrLessIsSilence)

@@ -395,7 +395,9 @@ using tw::test::SamplesPageTest;
 
 TEST_F (SamplesPageTest, LevelTooltipOfASampleThatCannotReachTheTarget)
 {
-    openPage(); // the built-in kit: some of its samples cannot reach the level target
+    // A kit hat trimmed by hand past its peak ceiling cannot reach the target.
+    setSettings (1, [] (SampleSettings& s) { s.manualTrim = true; s.trimDb = 3.0f; });
+    openPage();
     int index = -1;
     for (int i = 0; i < processor->getPool()->size(); ++i)
         if (processor->getSampleAnalysis()[(size_t)i].cantReach)
