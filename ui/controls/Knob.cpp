@@ -72,10 +72,14 @@ void Knob::sliderValueChanged (juce::Slider*)
 
 void Knob::commitTypedValue()
 {
+    // The parameter reads the text; one it cannot read gives back the value it
+    // has, and then the host hears nothing.
+    const double typed = slider.getValueFromText (valueLabel.getText());
+    if (typed != slider.getValue())
     {
         // A typed value is one host gesture, as a turn of the dial is.
         juce::Slider::ScopedDragNotification gesture (slider);
-        slider.setValue (slider.getValueFromText (valueLabel.getText()), juce::sendNotificationSync);
+        slider.setValue (typed, juce::sendNotificationSync);
     }
     sliderValueChanged (&slider);
 }
