@@ -10,8 +10,8 @@ namespace tw::core
 {
 namespace
 {
-constexpr float silentLevel = -60.0f; // the bottom of every level range
-constexpr float lowestCut = 20.0f;    // a low cut there is off
+constexpr float silentLevel = -60.0f;  // the bottom of every level range
+constexpr float lowestCut = 20.0f;     // a low cut there is off
 constexpr float highestCut = 20000.0f; // a high cut there is off
 constexpr int lowestNamedNote = 24;
 constexpr int highestNamedNote = 96;
@@ -20,8 +20,8 @@ constexpr int highestNamedNote = 96;
 juce::String squeezed (const juce::String& text)
 {
     juce::String result;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        if (! juce::CharacterFunctions::isWhitespace (*p))
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+        if (!juce::CharacterFunctions::isWhitespace (*p))
             result += juce::CharacterFunctions::toLowerCase (*p);
     return result;
 }
@@ -42,7 +42,8 @@ std::optional<Number> leadingNumber (const juce::String& s)
     const int n = s.length();
     if (i < n && (s[i] == '+' || s[i] == '-'))
         digits += s[i++];
-    auto takeDigits = [&] {
+    auto takeDigits = [&]
+    {
         for (; i < n && juce::CharacterFunctions::isDigit (s[i]); ++i, ++count)
             digits += s[i];
     };
@@ -55,7 +56,7 @@ std::optional<Number> leadingNumber (const juce::String& s)
     }
     if (count == 0)
         return {};
-    return Number { digits.getDoubleValue(), s.substring (i) };
+    return Number{ digits.getDoubleValue(), s.substring (i) };
 }
 
 /** A value as the parameter takes it: huge numbers stay finite, so that they
@@ -64,7 +65,7 @@ ReadValue asValue (double v)
 {
     if (std::isnan (v))
         return {};
-    return (float) juce::jlimit (-1.0e30, 1.0e30, v);
+    return (float)juce::jlimit (-1.0e30, 1.0e30, v);
 }
 
 struct Unit
@@ -82,32 +83,30 @@ ReadValue numberIn (const juce::String& s, std::initializer_list<Unit> units)
     return {};
 }
 
-const std::initializer_list<Unit> percentUnits { { "", 0.01 }, { "%", 0.01 } };
-const std::initializer_list<Unit> msUnits { { "", 1.0 }, { "ms", 1.0 }, { "s", 1000.0 } };
-const std::initializer_list<Unit> secondUnits { { "", 1.0 }, { "s", 1.0 }, { "ms", 0.001 } };
-const std::initializer_list<Unit> dbUnits { { "", 1.0 }, { "db", 1.0 } };
-const std::initializer_list<Unit> hzUnits { { "", 1.0 }, { "hz", 1.0 }, { "khz", 1000.0 }, { "k", 1000.0 } };
+const std::initializer_list<Unit> percentUnits{ { "", 0.01 }, { "%", 0.01 } };
+const std::initializer_list<Unit> doublePercentUnits{ { "", 0.005 }, { "%", 0.005 } }; // 0..1 shown as 0..200 %
+const std::initializer_list<Unit> dbUnits{ { "", 1.0 }, { "db", 1.0 } };
+const std::initializer_list<Unit> hzUnits{ { "", 1.0 }, { "hz", 1.0 }, { "khz", 1000.0 }, { "k", 1000.0 } };
 
-/** A percentage, or `word` for `wordValue`. */
-ReadValue percentOr (const juce::String& text, const char* word, float wordValue)
+struct Word
+{
+    const char* text; // squeezed: "closedonly"
+    float value;
+};
+
+/** One of a text's words, or a number in one of its units. */
+ReadValue wordOrNumber (const juce::String& text, std::initializer_list<Word> words, std::initializer_list<Unit> units)
 {
     const auto s = squeezed (text);
-    if (s == word)
-        return wordValue;
-    return numberIn (s, percentUnits);
-}
-
-ReadValue cutFromText (const juce::String& text, float offValue)
-{
-    const auto s = squeezed (text);
-    if (s == "off")
-        return offValue;
-    return numberIn (s, hzUnits);
+    for (const auto& word : words)
+        if (s == word.text)
+            return word.value;
+    return numberIn (s, units);
 }
 
 std::optional<int> asInteger (ReadValue v)
 {
-    if (! v)
+    if (!v)
         return {};
     return juce::roundToInt (juce::jlimit (-1.0e6f, 1.0e6f, *v));
 }
@@ -116,65 +115,50 @@ std::optional<int> asInteger (ReadValue v)
 //==============================================================================
 ReadValue percentFromText (const juce::String& text)
 {
-    return numberIn (squeezed (text), percentUnits);
+    return wordOrNumber (text, {}, percentUnits);
 }
 
 ReadValue percentOrOffFromText (const juce::String& text)
 {
-    return percentOr (text, "off", 0.0f);
+    return wordOrNumber (text, { { "off", 0.0f } }, percentUnits);
 }
 
 ReadValue percentOrDryFromText (const juce::String& text)
 {
-    return percentOr (text, "dry", 0.0f);
+    return wordOrNumber (text, { { "dry", 0.0f } }, percentUnits);
 }
 
 ReadValue percentOrCleanFromText (const juce::String& text)
 {
-    return percentOr (text, "clean", 0.0f);
+    return wordOrNumber (text, { { "clean", 0.0f } }, percentUnits);
 }
 
 ReadValue pedalFromText (const juce::String& text)
 {
-    return percentOr (text, "off", 0.0f);
+    return wordOrNumber (text, { { "off", 0.0f } }, percentUnits);
 }
 
 ReadValue captureFromText (const juce::String& text)
 {
-    const auto s = squeezed (text);
-    if (s == "style")
-        return 0.0f;
-    return numberIn (s, { { "", 0.01 }, { "%", 0.01 }, { "%loop", 0.01 } });
+    return wordOrNumber (text, { { "style", 0.0f } }, { { "", 0.01 }, { "%", 0.01 }, { "%loop", 0.01 } });
 }
 
 //==============================================================================
 ReadValue chokeFromText (const juce::String& text)
 {
-    const auto s = squeezed (text);
-    if (s == "cut")
-        return 1.0f;
-    return percentOr (s, "ring", 0.0f);
+    return wordOrNumber (text, { { "ring", 0.0f }, { "cut", 1.0f } }, percentUnits);
 }
 
 ReadValue curveFromText (const juce::String& text)
 {
-    const auto s = squeezed (text);
-    if (s == "straight")
-        return 0.5f;
-    if (s == "held")
-        return 1.0f;
-    return percentOr (s, "exponential", 0.0f);
+    return wordOrNumber (text, { { "exponential", 0.0f }, { "straight", 0.5f }, { "held", 1.0f } }, percentUnits);
 }
 
 ReadValue opensFromText (const juce::String& text)
 {
-    // Shown as 0..200 %, the style's own amount (0.5) being its 100 %.
-    const auto s = squeezed (text);
-    if (s == "closedonly")
-        return 0.0f;
-    if (s == "thestyle's" || s == "thestyles")
-        return 0.5f;
-    return numberIn (s, { { "", 0.005 }, { "%", 0.005 } });
+    // The style's own amount (0.5) is shown as its 100 %.
+    return wordOrNumber (text, { { "closedonly", 0.0f }, { "thestyle's", 0.5f }, { "thestyles", 0.5f } },
+                         doublePercentUnits);
 }
 
 ReadValue snareFromText (const juce::String& text)
@@ -186,23 +170,19 @@ ReadValue snareFromText (const juce::String& text)
     for (const char* ghosts : { "ghosts", "ghost" })
         if (s.startsWith (ghosts))
         {
-            const auto amount = numberIn (s.substring ((int) std::strlen (ghosts)), { { "", 0.005 }, { "%", 0.005 } });
-            if (! amount)
+            const auto amount = numberIn (s.substring ((int)std::strlen (ghosts)), doublePercentUnits);
+            if (!amount)
                 return {};
             // "ghosts 0 %" lies just above one half, where the ghosts begin.
             return juce::jmax (0.5f + *amount, std::nextafter (0.5f, 1.0f));
         }
-    return numberIn (s, { { "", 0.005 }, { "%", 0.005 } });
+    return numberIn (s, doublePercentUnits);
 }
 
 ReadValue clipCurveFromText (const juce::String& text)
 {
-    const auto s = squeezed (text);
-    if (s == "soft")
-        return 0.0f;
-    if (s == "hard")
-        return 1.0f;
-    return numberIn (s, { { "", 0.01 }, { "%", 0.01 }, { "%hard", 0.01 } });
+    return wordOrNumber (text, { { "soft", 0.0f }, { "hard", 1.0f } },
+                         { { "", 0.01 }, { "%", 0.01 }, { "%hard", 0.01 } });
 }
 
 ReadValue biteFromText (const juce::String& text)
@@ -211,7 +191,7 @@ ReadValue biteFromText (const juce::String& text)
     if (s == "asis")
         return 0.0f;
     const auto number = leadingNumber (s);
-    if (! number)
+    if (!number)
         return {};
     const double amount = number->value / 100.0;
     if (number->unit.isEmpty() || number->unit == "%")
@@ -226,72 +206,63 @@ ReadValue biteFromText (const juce::String& text)
 //==============================================================================
 ReadValue msFromText (const juce::String& text)
 {
-    return numberIn (squeezed (text), msUnits);
+    return wordOrNumber (text, {}, { { "", 1.0 }, { "ms", 1.0 }, { "s", 1000.0 } });
 }
 
 ReadValue secondsFromText (const juce::String& text)
 {
-    return numberIn (squeezed (text), secondUnits);
+    return wordOrNumber (text, {}, { { "", 1.0 }, { "s", 1.0 }, { "ms", 0.001 } });
 }
 
 ReadValue swingFromText (const juce::String& text)
 {
-    const auto s = squeezed (text);
-    if (s == "straight")
-        return 50.0f;
-    return numberIn (s, { { "", 1.0 }, { "%", 1.0 } });
+    return wordOrNumber (text, { { "straight", 50.0f } }, { { "", 1.0 }, { "%", 1.0 } });
 }
 
 //==============================================================================
 ReadValue outputGainFromText (const juce::String& text)
 {
-    const auto s = squeezed (text);
-    if (s == "-inf")
-        return silentLevel;
-    return numberIn (s, dbUnits);
+    return wordOrNumber (text, { { "-inf", silentLevel } }, dbUnits);
 }
 
 ReadValue sectionLevelFromText (const juce::String& text)
 {
-    const auto s = squeezed (text);
-    if (s == "off")
-        return silentLevel;
-    return numberIn (s, dbUnits);
+    return wordOrNumber (text, { { "off", silentLevel } }, dbUnits);
 }
 
 ReadValue dbFromText (const juce::String& text)
 {
-    return numberIn (squeezed (text), dbUnits);
+    return wordOrNumber (text, {}, dbUnits);
 }
 
 ReadValue ceilingFromText (const juce::String& text)
 {
-    return numberIn (squeezed (text), { { "", 1.0 }, { "db", 1.0 }, { "dbfs", 1.0 } });
+    return wordOrNumber (text, {}, { { "", 1.0 }, { "db", 1.0 }, { "dbfs", 1.0 } });
 }
 
 //==============================================================================
 ReadValue frequencyFromText (const juce::String& text)
 {
-    return numberIn (squeezed (text), hzUnits);
+    return wordOrNumber (text, {}, hzUnits);
 }
 
 ReadValue lowCutFromText (const juce::String& text)
 {
-    return cutFromText (text, lowestCut);
+    return wordOrNumber (text, { { "off", lowestCut } }, hzUnits);
 }
 
 ReadValue highCutFromText (const juce::String& text)
 {
-    return cutFromText (text, highestCut);
+    return wordOrNumber (text, { { "off", highestCut } }, hzUnits);
 }
 
 ReadValue delayToneFromText (const juce::String& text)
 {
     // The inverse of the tone's sweep, 1500 Hz x 13.33 to the power of the tone.
     const auto hz = frequencyFromText (text);
-    if (! hz)
+    if (!hz)
         return {};
-    const double f = juce::jlimit (1500.0, 20000.0, (double) *hz);
+    const double f = juce::jlimit (1500.0, 20000.0, (double)*hz);
     return asValue (std::log (f / 1500.0) / std::log (13.333333333333334));
 }
 
@@ -306,7 +277,7 @@ ReadValue qFromText (const juce::String& text)
 //==============================================================================
 ReadValue pitchFromText (const juce::String& text)
 {
-    return numberIn (squeezed (text), { { "", 1.0 }, { "st", 1.0 } });
+    return wordOrNumber (text, {}, { { "", 1.0 }, { "st", 1.0 } });
 }
 
 //==============================================================================
@@ -316,7 +287,7 @@ std::optional<int> loopStartFromText (const juce::String& text)
     if (parts.size() == 1)
     {
         const auto number = leadingNumber (squeezed (text));
-        if (! number || number->unit.isNotEmpty())
+        if (!number || number->unit.isNotEmpty())
             return {};
         return asInteger (asValue (number->value));
     }
@@ -327,7 +298,7 @@ std::optional<int> loopStartFromText (const juce::String& text)
     for (int i = 0; i < 3; ++i)
     {
         const auto part = parts[i].trim();
-        if (part.isEmpty() || ! part.containsOnly ("0123456789") || part.length() > 3)
+        if (part.isEmpty() || !part.containsOnly ("0123456789") || part.length() > 3)
             return {};
         counted[i] = part.getIntValue();
     }
@@ -350,19 +321,19 @@ std::optional<int> noteFromText (const juce::String& text)
     for (int note = lowestNamedNote; note <= highestNamedNote; ++note)
     {
         const auto name = noteName (note);
-        if (typed.equalsIgnoreCase (name)
-            || (typed.startsWithIgnoreCase (name) && juce::CharacterFunctions::isWhitespace (typed[name.length()])))
+        if (typed.equalsIgnoreCase (name) ||
+            (typed.startsWithIgnoreCase (name) && juce::CharacterFunctions::isWhitespace (typed[name.length()])))
             return note;
     }
 
     const auto number = leadingNumber (squeezed (text));
-    if (! number)
+    if (!number)
         return {};
     if (number->unit.isEmpty())
         return asInteger (asValue (number->value));
 
     const double hz = number->value * (number->unit == "hz" ? 1.0 : number->unit == "khz" ? 1000.0 : 0.0);
-    if (! (hz > 0.0))
+    if (!(hz > 0.0))
         return {};
     return asInteger (asValue (69.0 + 12.0 * std::log2 (hz / 440.0)));
 }
@@ -378,7 +349,7 @@ ReadValue switchFromText (const juce::String& text)
         if (s == off)
             return 0.0f;
     const auto number = numberIn (s, { { "", 1.0 } });
-    if (! number)
+    if (!number)
         return {};
     return *number != 0.0f ? 1.0f : 0.0f;
 }
@@ -388,6 +359,6 @@ ReadValue choiceFromText (const juce::StringArray& choices, const juce::String& 
     const int index = choices.indexOf (text.trim(), true);
     if (index < 0)
         return {};
-    return (float) index;
+    return (float)index;
 }
 } // namespace tw::core

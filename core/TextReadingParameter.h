@@ -13,8 +13,7 @@ namespace tw::core
     with a reader of its own value texts (ParameterTextReaders.h) and keeps its
     value for a text the reader cannot read. The host's text field and the
     knobs both take typed text through getValueForText, so both behave alike. */
-template <typename Parameter>
-class TextReadingParameter final : public Parameter
+template <typename Parameter> class TextReadingParameter final : public Parameter
 {
 public:
     /** The typed text's value in the parameter's own units, or nothing. */

@@ -30,28 +30,50 @@ struct EndTexts
     const char *low, *high;
 };
 const EndTexts endTexts[] = {
-    { &TickwrenMainView::densityKnob, "sparse", "busy" },     { &TickwrenMainView::grooveKnob, "plain", "funky" },
-    { &TickwrenMainView::swingKnob, "50", "75" },             { &TickwrenMainView::closedDecayKnob, "tight", "long" },
-    { &TickwrenMainView::variKnob, "same", "wild" },          { &TickwrenMainView::driftKnob, "still", "loose" },
-    { &TickwrenMainView::pedalKnob, "off", "full" },          { &TickwrenMainView::pitchKnob, "-48", "+48" },
-    { &TickwrenMainView::captureKnob, "style", "loop" },      { &TickwrenMainView::offbeatKnob, "off", "all" },
-    { &TickwrenMainView::biteKnob, "soft", "hard" },          { &TickwrenMainView::lowCutKnob, "20", "20k" },
-    { &TickwrenMainView::highCutKnob, "20", "20k" },          { &TickwrenMainView::smoothKnob, "off", "soft" },
-    { &TickwrenMainView::rushKnob, "off", "full" },           { &TickwrenMainView::pumpKnob, "off", "deep" },
-    { &TickwrenMainView::smearKnob, "dry", "blur" },          { &TickwrenMainView::noiseKnob, "off", "loud" },
-    { &TickwrenMainView::chokeKnob, "ring", "cut" },          { &TickwrenMainView::gritKnob, "clean", "dirty" },
-    { &TickwrenMainView::opensKnob, "none", "more" },         { &TickwrenMainView::openDecayKnob, "short", "long" },
-    { &TickwrenMainView::snareDecayKnob, "short", "long" },   { &TickwrenMainView::verbSizeKnob, "small", "big" },
-    { &TickwrenMainView::verbDecayKnob, "0.1", "8 s" },       { &TickwrenMainView::verbToneKnob, "dark", "lit" },
-    { &TickwrenMainView::verbMixKnob, "dry", "wet" },         { &TickwrenMainView::delayNoteKnob, "1/64", "1/1" },
-    { &TickwrenMainView::delayMsKnob, "1 ms", "2 s" },        { &TickwrenMainView::delayFeedbackKnob, "0", "110" },
-    { &TickwrenMainView::delayToneKnob, "dark", "lit" },      { &TickwrenMainView::delayMixKnob, "dry", "wet" },
-    { &TickwrenMainView::snareKnob, "off", "ghost" },         { &TickwrenMainView::volumeKnob, "-inf", "+6" },
-    { &TickwrenMainView::ceilingKnob, "-12", "0" },           { &TickwrenMainView::panKnob, "centre", "wide" },
-    { &TickwrenMainView::widthKnob, "mono", "200" },          { &TickwrenMainView::upKnob, "0", "100" },
-    { &TickwrenMainView::downKnob, "0", "100" },              { &TickwrenMainView::mutateKnob, "0", "100" },
-    { &TickwrenMainView::anchorKnob, "free", "kept" },        { &TickwrenMainView::fillAmountKnob, "less", "more" },
-    { &TickwrenMainView::glitchKnob, "none", "lots" },        { &TickwrenMainView::rateTempoKnob, "slow", "fast" },
+    { &TickwrenMainView::densityKnob, "sparse", "busy" },
+    { &TickwrenMainView::grooveKnob, "plain", "funky" },
+    { &TickwrenMainView::swingKnob, "50", "75" },
+    { &TickwrenMainView::closedDecayKnob, "tight", "long" },
+    { &TickwrenMainView::variKnob, "same", "wild" },
+    { &TickwrenMainView::driftKnob, "still", "loose" },
+    { &TickwrenMainView::pedalKnob, "off", "full" },
+    { &TickwrenMainView::pitchKnob, "-48", "+48" },
+    { &TickwrenMainView::captureKnob, "style", "loop" },
+    { &TickwrenMainView::offbeatKnob, "off", "all" },
+    { &TickwrenMainView::biteKnob, "soft", "hard" },
+    { &TickwrenMainView::lowCutKnob, "20", "20k" },
+    { &TickwrenMainView::highCutKnob, "20", "20k" },
+    { &TickwrenMainView::smoothKnob, "off", "soft" },
+    { &TickwrenMainView::rushKnob, "off", "full" },
+    { &TickwrenMainView::pumpKnob, "off", "deep" },
+    { &TickwrenMainView::smearKnob, "dry", "blur" },
+    { &TickwrenMainView::noiseKnob, "off", "loud" },
+    { &TickwrenMainView::chokeKnob, "ring", "cut" },
+    { &TickwrenMainView::gritKnob, "clean", "dirty" },
+    { &TickwrenMainView::opensKnob, "none", "more" },
+    { &TickwrenMainView::openDecayKnob, "short", "long" },
+    { &TickwrenMainView::snareDecayKnob, "short", "long" },
+    { &TickwrenMainView::verbSizeKnob, "small", "big" },
+    { &TickwrenMainView::verbDecayKnob, "0.1", "8 s" },
+    { &TickwrenMainView::verbToneKnob, "dark", "lit" },
+    { &TickwrenMainView::verbMixKnob, "dry", "wet" },
+    { &TickwrenMainView::delayNoteKnob, "1/64", "1/1" },
+    { &TickwrenMainView::delayMsKnob, "1 ms", "2 s" },
+    { &TickwrenMainView::delayFeedbackKnob, "0", "110" },
+    { &TickwrenMainView::delayToneKnob, "dark", "lit" },
+    { &TickwrenMainView::delayMixKnob, "dry", "wet" },
+    { &TickwrenMainView::snareKnob, "off", "ghost" },
+    { &TickwrenMainView::volumeKnob, "-inf", "+6" },
+    { &TickwrenMainView::ceilingKnob, "-12", "0" },
+    { &TickwrenMainView::panKnob, "centre", "wide" },
+    { &TickwrenMainView::widthKnob, "mono", "200" },
+    { &TickwrenMainView::upKnob, "0", "100" },
+    { &TickwrenMainView::downKnob, "0", "100" },
+    { &TickwrenMainView::mutateKnob, "0", "100" },
+    { &TickwrenMainView::anchorKnob, "free", "kept" },
+    { &TickwrenMainView::fillAmountKnob, "less", "more" },
+    { &TickwrenMainView::glitchKnob, "none", "lots" },
+    { &TickwrenMainView::rateTempoKnob, "slow", "fast" },
     { &TickwrenMainView::rateNoteKnob, "C1", "C7" },
 };
 
@@ -65,7 +87,7 @@ protected:
         for (auto* child : view->getChildren())
         {
             const auto* knob = dynamic_cast<const Knob*> (child);
-            if (knob == nullptr || ! knob->isVisible())
+            if (knob == nullptr || !knob->isVisible())
                 continue;
             const auto labels = knob->getEndLabels();
             const auto texts = textsOf (*knob);
@@ -79,9 +101,9 @@ protected:
                 const float width = run.getBoundingBox (0, -1, true).getWidth();
                 // Drawn centred in its box; a box narrower than the text would end it in an ellipsis.
                 EXPECT_LE (width, boxes[end].getWidth() + 0.5f) << texts[end] << " is cut short";
-                const float left = (float) knob->getX() + boxes[end].getCentreX() - width / 2.0f;
+                const float left = (float)knob->getX() + boxes[end].getCentreX() - width / 2.0f;
                 rows[knob->getY()].push_back ({ knob, texts[end], left, left + width,
-                                                (float) knob->getY() + boxes[end].getY(), labels.font.getHeight(),
+                                                (float)knob->getY() + boxes[end].getY(), labels.font.getHeight(),
                                                 labels.font.getStringWidthFloat (" ") });
             }
         }
@@ -106,7 +128,8 @@ protected:
                     EXPECT_GE (a.left, knob.getX()) << "\"" << a.text << "\" cut at its knob's edge";
                     EXPECT_LE (a.right, knob.getRight()) << "\"" << a.text << "\" cut at its knob's edge";
                     EXPECT_GE (a.size, 8.5f) << "\"" << a.text << "\" in a readable size";
-                    EXPECT_TRUE (inkBetween (image, scale, a.left + 1.0f, a.right - 1.0f, a.top)) << a.text << " is drawn";
+                    EXPECT_TRUE (inkBetween (image, scale, a.left + 1.0f, a.right - 1.0f, a.top))
+                        << a.text << " is drawn";
                     if (i + 1 == row.size())
                         continue;
 
@@ -134,8 +157,9 @@ protected:
     static bool inkBetween (const juce::Image& image, float scale, float fromX, float toX, float labelTop)
     {
         const float panel = tw::ui::palette::panel.getPerceivedBrightness();
-        for (int y = juce::roundToInt ((labelTop + 2.0f) * scale); y <= juce::roundToInt ((labelTop + 12.0f) * scale); ++y)
-            for (int x = (int) std::ceil (fromX * scale); x <= (int) std::floor (toX * scale); ++x)
+        for (int y = juce::roundToInt ((labelTop + 2.0f) * scale); y <= juce::roundToInt ((labelTop + 12.0f) * scale);
+             ++y)
+            for (int x = (int)std::ceil (fromX * scale); x <= (int)std::floor (toX * scale); ++x)
                 if (image.getPixelAt (x, y).getPerceivedBrightness() < panel - 0.12f)
                     return true;
         return false;

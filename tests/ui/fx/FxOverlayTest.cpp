@@ -205,8 +205,9 @@ TEST_F (PageFixture, TheClipperCurvesCaptionSaysItComesBeforeTheOutputGain)
     EXPECT_LE (juce::Font (12.0f).getStringWidthFloat (caption), (float) area.getWidth()) << "no ellipsis";
     for (auto* control : page->getChildren())
     {
-        if (control->isVisible())
-            EXPECT_FALSE (control->getBounds().intersects (area)) << control->getName();
+        if (!control->isVisible())
+            continue;
+        EXPECT_FALSE (control->getBounds().intersects (area)) << control->getName();
     }
 
     // Drawn in the muted ink on the panel.

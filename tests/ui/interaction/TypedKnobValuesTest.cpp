@@ -21,7 +21,7 @@ protected:
         ASSERT_NE (editor, nullptr) << "a double-click opens the text entry";
         editor->selectAll();
         for (auto character : text)
-            editor->keyPressed (juce::KeyPress ((int) character, {}, character));
+            editor->keyPressed (juce::KeyPress ((int)character, {}, character));
         editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
         // Return reaches the label in a posted message.
@@ -78,7 +78,8 @@ TEST_F (TypedKnobValues, EveryKindOfKnobTakesWhatItShows)
         tw::test::GestureRecorder recorder (*processor);
         typeInto (view.get()->*c.knob, c.text);
         EXPECT_NEAR (value (c.id), c.value, 1.0e-4f * juce::jmax (1.0f, std::abs (c.value)));
-        EXPECT_EQ (recorder.eventsFor (c.id).joinIntoString (","), "begin " + juce::String (c.id) + ",set " + c.id + ",end " + c.id);
+        EXPECT_EQ (recorder.eventsFor (c.id).joinIntoString (","),
+                   "begin " + juce::String (c.id) + ",set " + c.id + ",end " + c.id);
         EXPECT_EQ ((view.get()->*c.knob).getValueLabel().getText(), shownBy (c.id));
     }
 
@@ -109,7 +110,8 @@ TEST_F (TypedKnobValues, TextTheParameterCannotReadLeavesTheKnobAndTheHostAlone)
         typeInto (view.get()->*c.knob, c.text);
         EXPECT_EQ (value (c.id), before);
         EXPECT_TRUE (recorder.events.isEmpty()) << recorder.events.joinIntoString (",");
-        EXPECT_EQ ((view.get()->*c.knob).getValueLabel().getText(), shownBy (c.id)) << "no bad entry stays in the label";
+        EXPECT_EQ ((view.get()->*c.knob).getValueLabel().getText(), shownBy (c.id))
+            << "no bad entry stays in the label";
     }
 
     // While a decay knob shows its gate share, text that is neither a share nor a time leaves it too.
