@@ -3,8 +3,6 @@
 #include "core/ParameterBorders.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 
 namespace tw::core
 {
@@ -42,25 +40,6 @@ juce::String percentWithWord (float x, const char* word, const char* suffix = " 
 }
 
 const char* const noteNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-
-constexpr int lowestNamedNote = 24;
-constexpr int highestNamedNote = 96;
-
-// Name and octave, middle C (note 60) being C3.
-juce::String noteName (int v)
-{
-    const int pitchClass = ((v % 12) + 12) % 12;
-    const int octave = (v - pitchClass) / 12 - 2;
-    return juce::String (noteNames[pitchClass]) + juce::String (octave);
-}
-
-// The C library's atol without its undefined overflow: leading blanks, an
-// optional sign, decimal digits; saturates at the ends of int.
-int leadingInteger (const juce::String& text)
-{
-    const long value = std::strtol (text.toRawUTF8(), nullptr, 10);
-    return (int)juce::jlimit ((long)std::numeric_limits<int>::min(), (long)std::numeric_limits<int>::max(), value);
-}
 } // namespace
 
 //==============================================================================
@@ -286,13 +265,10 @@ juce::String noteText (int v, int)
     return noteName (v) + "  " + frequency + " Hz";
 }
 
-int noteFromText (const juce::String& text)
+juce::String noteName (int v)
 {
-    const juce::String typed = text.trim();
-    for (int note = lowestNamedNote; note <= highestNamedNote; ++note)
-        if (typed.equalsIgnoreCase (noteName (note)))
-            return note;
-
-    return leadingInteger (text);
+    const int pitchClass = ((v % 12) + 12) % 12;
+    const int octave = (v - pitchClass) / 12 - 2;
+    return juce::String (noteNames[pitchClass]) + juce::String (octave);
 }
 } // namespace tw::core

@@ -2,10 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-// The texts every host parameter shows for its value, and the one parser for
-// typed text of our own ("rateNote"). Each float text takes the value in the
-// parameter's own units and the host's maximum length, which is ignored: a
-// cut-off unit or word would mislead more than a long text does.
+// The texts every host parameter shows for its value (ParameterTextReaders.h
+// reads them back). Each float text takes the value in the parameter's own
+// units and the host's maximum length, which is ignored: a cut-off unit or word
+// would mislead more than a long text does.
 //
 // The word borders are compared in single precision, the precision the host
 // hands us, and they are the same borders the engine uses for the sound
@@ -61,9 +61,6 @@ juce::String loopEndText (int v, int maximumLength);
 // MIDI notes (the integer parameter "rateNote").
 juce::String noteText (int v, int maximumLength);
 
-/** A typed note: a note name of notes 24..96 ("A1", "d3", blanks around it
-    allowed, any case) gives that note; anything else gives the integer at the
-    start of the text as atol reads it (0 when there is none). The parameter
-    clamps the result to its range. */
-int noteFromText (const juce::String& text);
+/** A note's name and octave as noteText begins, middle C (note 60) being C3. */
+juce::String noteName (int note);
 } // namespace tw::core

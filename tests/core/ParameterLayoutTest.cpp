@@ -576,9 +576,9 @@ TEST_F (ParameterLayoutTest, TypedTextToValue)
     const Typed cases[] = {
         { "rateNote", "a1", 45 },         { "rateNote", " A2 ", 57 }, { "rateNote", "a2", 57 },
         { "rateNote", "60", 60 },         { "rateNote", "10", 24 },  // clamped to the range
-        { "rateNote", "A1  110 Hz", 24 },                            // the shown text is not a note name
-        { "rateNote", "200", 96 },        { "output", "-6 dB", -6 }, // the framework's leading number
-        { "output", "off", 0 },           { "density", "50", 1 },    // amounts take their own 0..1 value
+        { "rateNote", "A1  110 Hz", 45 },                            // the shown text reads back
+        { "rateNote", "200", 96 },        { "output", "-6 dB", -6 }, // the unit may follow the number
+        { "output", "-inf", -60 },        { "density", "50", 0.5f }, // a bare number counts as the percentage
         { "loopStart", "7", 7 },          { "autoMutate", "On", 1 },  { "style", "Disco", 7 },
     };
     for (const auto& c : cases)

@@ -1,7 +1,9 @@
 #include "core/ParameterTexts.h"
+#include "core/ParameterTextReaders.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -239,10 +241,10 @@ TEST (ParameterTexts, IgnoreTheHostsMaximumLength)
 struct ParseCase
 {
     const char* typed;
-    int expected;
+    std::optional<int> expected; // nothing: the text names no note
 };
 
-TEST (NoteFromText, ReadsNoteNamesThenLeadingIntegers)
+TEST (NoteFromText, ReadsNoteNamesFrequenciesAndNoteNumbers)
 {
     const ParseCase cases[] = {
         { "a1", 45 },
@@ -254,15 +256,20 @@ TEST (NoteFromText, ReadsNoteNamesThenLeadingIntegers)
         { "C0", 24 },
         { "c6", 96 },
         { "60", 60 },
-        { "10", 10 },
-        { "  -5x", -5 },
+        { "10", 10 }, // the parameter clamps it
         { "+7", 7 },
-        { "", 0 },
-        { "off", 0 },
-        { "C7", 0 },
-        { "B-1", 0 },
-        { "A1  110 Hz", 0 },                    // the full shown text is not a note name
-        { "99999999999999999999", 2147483647 }, // saturates instead of overflowing
+        { "A1  110 Hz", 45 }, // the full shown text reads back
+        { "C3  261.626 Hz", 60 },
+        { "110 Hz", 45 }, // a frequency gives its nearest note
+        { "0.44 kHz", 69 },
+        { "  -5x", std::nullopt },
+        { "", std::nullopt },
+        { "off", std::nullopt },
+        { "C7", std::nullopt }, // above the named notes
+        { "B-1", std::nullopt },
+        { "A1x", std::nullopt },
+        { "0 Hz", std::nullopt },
+        { "99999999999999999999", 1000000 }, // stays a number far beyond any note
     };
     for (const auto& c : cases)
         EXPECT_EQ (tw::core::noteFromText (c.typed), c.expected) << "typed \"" << c.typed << "\"";

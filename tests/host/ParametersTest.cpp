@@ -91,3 +91,29 @@ TEST_F (HostedPlugin, TypedNoteNamesSelectTheirNotes)
     EXPECT_EQ (noteAt (p->getValueForText ("60")), 60);
     EXPECT_EQ (noteAt (p->getValueForText ("10")), 24);
 }
+
+TEST_F (HostedPlugin, TypedValueTextsReadBackAndTextOfNoneLeavesTheValue)
+{
+    struct Case
+    {
+        const char* id;
+        const char* typed;
+        float normalised; // worked out by hand from the range
+    };
+    const Case cases[] = {
+        { "density", "37 %", 0.37f },     { "density", "37", 0.37f },   { "width", "150 %", 0.75f },
+        { "clipOut", "-6 dB", 0.5f },     { "rateNote", "A1  110 Hz", 21.0f / 72.0f },
+    };
+    for (const auto& c : cases)
+    {
+        auto* p = host.findParameter (c.id);
+        ASSERT_NE (p, nullptr) << c.id;
+        EXPECT_NEAR (p->getValueForText (c.typed), c.normalised, 1.0e-4f) << c.id << " typed \"" << c.typed << "\"";
+    }
+
+    auto* mutate = host.findParameter ("mutate");
+    ASSERT_NE (mutate, nullptr);
+    ASSERT_TRUE (host.setParameter ("mutate", 0.42f));
+    for (const char* garbage : { "abc", "", "42 apples" })
+        EXPECT_NEAR (mutate->getValueForText (garbage), 0.42f, 1.0e-4f) << "typed \"" << garbage << "\"";
+}

@@ -1,4 +1,4 @@
-// Pages as the user opens them: through the main view's own openers, laid
+// Pages (and the about text) as the user opens them: through the main view's own openers, laid
 // over the main screen with its dim, as the window shows them.
 
 #include "tools/snapshot/SnapshotPages.h"
@@ -25,5 +25,6 @@ const tw::snapshot::PageRegistration openedPages[] = {
     { "opened-fxchain", through ([] (TickwrenMainView& v) { v.openFxChainPage(); }) },
     { "opened-reverb", through ([] (TickwrenMainView& v) { v.openSpacePage (0); }) },
     { "opened-delay", through ([] (TickwrenMainView& v) { v.openSpacePage (1); }) },
+    { "about", through ([] (TickwrenMainView& v) { v.showAboutBox(); }) },
 };
 } // namespace

@@ -48,6 +48,14 @@ public:
     /** The value label's text went through the parameter's parser into the slider. */
     void commitTypedValue();
 
+    /** Where the two end labels are drawn, in the knob's coordinates, and their font. */
+    struct EndLabels
+    {
+        juce::Font font;
+        juce::Rectangle<float> low, high; // each as wide as its text
+    };
+    EndLabels getEndLabels() const;
+
     KnobSlider slider;
 
 private:

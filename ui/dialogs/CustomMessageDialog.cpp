@@ -2,6 +2,8 @@
 
 #include "ui/dialogs/DialogLook.h"
 
+#include <cmath>
+
 CustomMessageDialog::CustomMessageDialog (const juce::String& titleText, const juce::String& messageText, std::function<void()> ok)
     : title (titleText), message (messageText), onOk (std::move (ok))
 {
@@ -27,9 +29,22 @@ CustomMessageDialog::CustomMessageDialog (const juce::String& titleText, const j
     addAndMakeVisible (okButton);
 }
 
+namespace
+{
+constexpr int contentInset = 20;      // from the panel's sides to the title, the message and "OK"
+constexpr int smallestContentWidth = 360;
+constexpr int smallestMessageHeight = 80;
+constexpr int titleAndGaps = 70;       // the title (40) and the gaps above and below it
+constexpr int buttonRow = 50;          // "OK" (40) and the panel's bottom margin
+constexpr int dialogMargin = 20;       // the panel stays this far inside the dialog
+constexpr int breathingRoom = 10;      // between a message that fills its area and "OK"
+} // namespace
+
 juce::Rectangle<int> CustomMessageDialog::getPanelBounds() const
 {
-    return { getWidth() / 2 - 200, getHeight() / 2 - 100, 400, 200 };
+    const int width = messageSize.getWidth() + 2 * contentInset;
+    const int height = messageSize.getHeight() + titleAndGaps + buttonRow;
+    return { getWidth() / 2 - width / 2, getHeight() / 2 - height / 2, width, height };
 }
 
 void CustomMessageDialog::paint (juce::Graphics& g)
@@ -37,29 +52,38 @@ void CustomMessageDialog::paint (juce::Graphics& g)
     tw::ui::paintDialogBackdrop (g, getLocalBounds(), getPanelBounds());
 }
 
+juce::Rectangle<int> CustomMessageDialog::fitMessage()
+{
+    // The panel keeps its 400 x 200 for a short message and grows to its text:
+    // as wide as its widest line, so that no line is cut off, and as high as all
+    // its lines. Only a line wider than the whole dialog allows is wrapped.
+    const auto font = messageEditor.getFont();
+    float widest = 0.0f;
+    for (const auto& line : juce::StringArray::fromLines (message))
+        widest = juce::jmax (widest, font.getStringWidthFloat (line));
+    // The editor's own indents and border around its text, and its caret's room.
+    const int around = 2 * messageEditor.getLeftIndent() + messageEditor.getBorder().getLeftAndRight() + 2;
+    const int wanted = (int) std::ceil (widest) + around;
+    const int widthAvailable = juce::jmax (smallestContentWidth, getWidth() - 2 * (dialogMargin + contentInset));
+    const int width = juce::jlimit (smallestContentWidth, widthAvailable, wanted);
+
+    messageEditor.setMultiLine (true, wanted > width);
+    messageEditor.setSize (width, 1); // laid out unclipped: its height is that of all its lines
+    const int textHeight = messageEditor.getTextHeight() + messageEditor.getTopIndent()
+                           + messageEditor.getBorder().getTopAndBottom() + breathingRoom;
+    const int heightAvailable =
+        juce::jmax (smallestMessageHeight, getHeight() - 2 * dialogMargin - titleAndGaps - buttonRow);
+    return { width, juce::jlimit (smallestMessageHeight, heightAvailable, textHeight) };
+}
+
 void CustomMessageDialog::resized()
 {
-    const int left = getWidth() / 2 - 180;
-    int y = getPanelBounds().getY() + 20;
-    int available = 160;
-    auto take = [&] (int wanted) {
-        const int h = juce::jmin (wanted, available);
-        const int top = y;
-        y += h;
-        available -= h;
-        return std::pair<int, int> { top, h };
-    };
-
-    const auto [titleTop, titleHeight] = take (40);
-    titleLabel.setBounds (left, titleTop, 360, titleHeight);
-    take (10);
-    const auto [messageTop, messageHeight] = take (80);
-    messageEditor.setBounds (left, messageTop, 360, messageHeight);
-    take (10);
-
-    const int slot = juce::jmin (40, available);
-    const int slotTop = y + available - slot;
-    okButton.setBounds (getWidth() / 2 - 50, slotTop + slot / 2 - 20, 100, 40);
+    messageSize = fitMessage();
+    const auto panel = getPanelBounds();
+    const int left = panel.getX() + contentInset;
+    titleLabel.setBounds (left, panel.getY() + 20, messageSize.getWidth(), 40);
+    messageEditor.setBounds (left, panel.getY() + titleAndGaps, messageSize.getWidth(), messageSize.getHeight());
+    okButton.setBounds (getWidth() / 2 - 50, messageEditor.getBottom(), 100, 40);
 }
 
 void CustomMessageDialog::okClicked()

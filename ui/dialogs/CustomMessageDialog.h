@@ -8,7 +8,8 @@
 
 /** A notice drawn inside the window with an "OK" key. "OK" calls `onOk`,
     hides the dialog and, in a later message, hands it to `onClose`, or, with
-    no `onClose`, removes and deletes it. */
+    no `onClose`, removes and deletes it. The panel is 400 x 200 and grows to a
+    longer message, so that every line shows whole above "OK". */
 class CustomMessageDialog : public juce::Component
 {
 public:
@@ -27,8 +28,11 @@ public:
 
 private:
     void okClicked();
+    /** The message area's size for the dialog's present size. */
+    juce::Rectangle<int> fitMessage();
 
     juce::String title, message;
+    juce::Rectangle<int> messageSize { 360, 80 };
     std::function<void()> onOk;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomMessageDialog)

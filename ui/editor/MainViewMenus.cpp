@@ -6,6 +6,7 @@
 
 #include "ui/editor/TickwrenMainView.h"
 
+#include "core/ParameterTextReaders.h"
 #include "core/TickwrenAudioProcessor.h"
 #include "pattern/StyleNames.h"
 #include "ui/editor/MainViewMenuShowing.h"
@@ -409,9 +410,15 @@ double TickwrenMainView::decayValueFromText (int voice, const juce::String& text
                                              const std::function<double (const juce::String&)>& plain) const
 {
     const int v = juce::jlimit (0, 2, voice);
+    auto& slider = decaySliderOf (*this, v);
+    const auto readPlain = [&] { return plain ? plain (text) : slider.getValue(); };
     if (tw::ui::parameterValue (*processor, idsOf (v).gate) <= 0.5f)
-        return plain ? plain (text) : text.getDoubleValue();
-    const auto digits = text.retainCharacters ("0123456789.,").replaceCharacter (',', '.');
-    const double proportion = juce::jlimit (0.0, 1.0, digits.getDoubleValue() / 100.0);
-    return decaySliderOf (*this, v).proportionOfLengthToValue (proportion);
+        return readPlain();
+    // "gate 40 %" or "40" is a share of the travel; anything else ("250 ms") is
+    // read as the knob's time, and the parameter keeps its value for text it cannot read.
+    const auto trimmed = text.trim();
+    const auto share = tw::core::percentFromText (trimmed.startsWithIgnoreCase ("gate") ? trimmed.substring (4) : trimmed);
+    if (! share.has_value())
+        return readPlain();
+    return slider.proportionOfLengthToValue (juce::jlimit (0.0, 1.0, (double) *share));
 }

@@ -123,7 +123,7 @@ std::vector<Case> cases()
           [] (Bench& b) {
               BoundKnob k (b);
               b.startRecording();
-              k.knob.getValueLabel().setText ("0.4", juce::sendNotificationSync);
+              k.knob.getValueLabel().setText ("40 %", juce::sendNotificationSync);
           },
           0.4f },
         { "knob wheel", "pump", Expect::changed,

@@ -64,10 +64,10 @@ TEST (Knob, ValueTextFollowsTheParameterButNotWhileTyping)
 
     knob.getValueLabel().showEditor();
     ASSERT_TRUE (knob.getValueLabel().isBeingEdited());
-    knob.getValueLabel().getCurrentTextEditor()->setText ("0.3", false);
+    knob.getValueLabel().getCurrentTextEditor()->setText ("30 %", false);
     pump->setValueNotifyingHost (0.9f);
     tw::test::pump (20);
-    EXPECT_EQ (knob.getValueLabel().getCurrentTextEditor()->getText(), "0.3");
+    EXPECT_EQ (knob.getValueLabel().getCurrentTextEditor()->getText(), "30 %");
     knob.getValueLabel().hideEditor (false);
     EXPECT_NEAR (params.getRawParameterValue ("pump")->load(), 0.3f, 1e-4f);
     EXPECT_EQ (knob.getValueLabel().getText(), pump->getCurrentValueAsText());

@@ -180,3 +180,41 @@ TEST (CustomMessageDialog, OkHidesThenClosesItselfOrHandsItOver)
         }
     }
 }
+
+TEST (CustomMessageDialog, ALongMessageGrowsThePanelAndWrapsOnlyInANarrowOwner)
+{
+    auto look = PanelLookAndFeelInstall::getInstance();
+    const juce::String longLine = "A line of a message far longer than the three hundred and sixty pixels of the panel's "
+                                  "column, which must show whole all the same.";
+    const juce::String message = longLine + "\n" + longLine + "\nthree\nfour\nfive\nsix\nseven";
+    const juce::Font font (14.0f);
+    const float lineWidth = font.getStringWidthFloat (longLine);
+    ASSERT_GT (lineWidth, 500.0f);
+
+    for (int ownerWidth : { 1360, 500 })
+    {
+        SCOPED_TRACE (ownerWidth);
+        juce::Component owner;
+        owner.setSize (ownerWidth, 776);
+        CustomMessageDialog dialog ("Notice", message, nullptr);
+        dialog.setBounds (owner.getLocalBounds());
+        owner.addAndMakeVisible (dialog);
+
+        const auto panel = dialog.getPanelBounds();
+        const auto area = dialog.messageEditor.getBounds();
+        EXPECT_TRUE (dialog.getLocalBounds().contains (panel));
+        EXPECT_LE (area.getBottom(), dialog.okButton.getY());
+        EXPECT_TRUE (panel.contains (dialog.okButton.getBounds()));
+        // Wide enough for the long line where the owner allows it; wrapped within the owner where it does not.
+        if (ownerWidth == 1360)
+            EXPECT_GE (area.getWidth(), (int) std::ceil (lineWidth));
+        else
+            EXPECT_LE (panel.getWidth(), ownerWidth - 40);
+
+        const auto placed = dialog.messageEditor.getTextBounds ({ 0, message.length() }).getBounds();
+        EXPECT_GE (placed.getX(), 0);
+        EXPECT_LE (placed.getRight(), area.getWidth());
+        EXPECT_GE (placed.getY(), 0);
+        EXPECT_LE (placed.getBottom(), area.getHeight()) << "the last line shows";
+    }
+}

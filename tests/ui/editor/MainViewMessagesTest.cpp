@@ -66,6 +66,53 @@ TEST_F (MainViewMessagesTest, TheAboutTextWordForWord)
     EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (0, 0, 1360, 776));
 }
 
+TEST_F (MainViewMessagesTest, EveryLineOfTheAboutTextShowsWholeAboveOk)
+{
+    view->showAboutBox();
+    ASSERT_EQ (view->openMessages.size(), 1u);
+    auto& dialog = *view->openMessages[0];
+    auto& text = dialog.messageEditor;
+    const auto area = text.getBounds(); // in the dialog, which covers the view
+    const auto panel = dialog.getPanelBounds();
+    EXPECT_TRUE (dialog.getLocalBounds().contains (panel));
+    EXPECT_TRUE (panel.contains (area));
+    EXPECT_TRUE (panel.contains (dialog.okButton.getBounds()));
+    EXPECT_LE (area.getBottom(), dialog.okButton.getY());
+
+    // Where the lines can stand: the editor's area inside its border and indents.
+    const auto border = text.getBorder();
+    const int room = area.getWidth() - border.getLeftAndRight() - text.getLeftIndent();
+    const auto lines = juce::StringArray::fromLines (TickwrenMainView::aboutText());
+    ASSERT_EQ (lines.size(), 7);
+
+    int start = 0, previousBottom = -1;
+    for (const auto& line : lines)
+    {
+        SCOPED_TRACE (line);
+        const juce::Range<int> characters (start, start + line.length());
+        start += line.length() + 1;
+        if (line.isEmpty())
+            continue;
+
+        // The line's glyph run, laid out on its own in the message's font, fits the area's width...
+        juce::GlyphArrangement run;
+        run.addLineOfText (text.getFont(), line, 0.0f, 0.0f);
+        EXPECT_LE (run.getBoundingBox (0, -1, true).getWidth(), (float) room);
+
+        // ...and where the editor lays it out, it stands on one row of its own, whole, inside the
+        // area and above "OK".
+        const auto placed = text.getTextBounds (characters).getBounds().translated (area.getX(), area.getY());
+        EXPECT_EQ (placed.getHeight(), juce::roundToInt (text.getFont().getHeight())) << "one row";
+        EXPECT_GE (placed.getX(), area.getX() + border.getLeft());
+        EXPECT_LE (placed.getRight(), area.getRight() - border.getRight());
+        EXPECT_GE (placed.getY(), area.getY() + border.getTop());
+        EXPECT_LE (placed.getBottom(), area.getBottom() - border.getBottom());
+        EXPECT_LE (placed.getBottom(), dialog.okButton.getY());
+        EXPECT_GT (placed.getY(), previousBottom - 1) << "below the line before";
+        previousBottom = placed.getBottom();
+    }
+}
+
 TEST_F (MainViewMessagesTest, TwoMessagesStackAndOkClosesOnlyItsOwn)
 {
     view->showAboutBox();

@@ -189,6 +189,36 @@ TEST_F (PageFixture, ClipperCurveAndDimmingFollowTheSwitch)
     EXPECT_FALSE (tw::test::colourNear (tw::test::pixelAt (image, box.getX() + 172.5f, box.getY() + 57.5f), hot, 40));
 }
 
+TEST_F (PageFixture, TheClipperCurvesCaptionSaysItComesBeforeTheOutputGain)
+{
+    open (FxOverlay::clipperMode);
+    // The curve leaves out "output" and auto gain; its caption says so, whole, over the box.
+    const auto caption = FxOverlay::curveCaption();
+    EXPECT_TRUE (caption.contains ("before")) << caption;
+    EXPECT_TRUE (caption.contains ("output")) << caption;
+    EXPECT_TRUE (caption.contains ("auto gain")) << caption;
+
+    const auto area = page->getCurveCaptionBounds();
+    const auto box = page->getCurveBoxBounds();
+    EXPECT_EQ (area.getBottom(), box.getY());
+    EXPECT_TRUE (page->getPanelBounds().contains (area));
+    EXPECT_LE (juce::Font (12.0f).getStringWidthFloat (caption), (float) area.getWidth()) << "no ellipsis";
+    for (auto* control : page->getChildren())
+    {
+        if (!control->isVisible())
+            continue;
+        EXPECT_FALSE (control->getBounds().intersects (area)) << control->getName();
+    }
+
+    // Drawn in the muted ink on the panel.
+    const auto image = tw::test::snapshot (*page);
+    int inked = 0;
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            inked += image.getPixelAt (x, y).getPerceivedBrightness() < panel.getPerceivedBrightness() - 0.15f ? 1 : 0;
+    EXPECT_GT (inked, 100);
+}
+
 TEST_F (PageFixture, KeysAndPressesThatClose)
 {
     struct Case

@@ -165,11 +165,13 @@ TEST_F (KnobMenus, DecayTextReadsTheGateShareOfTheTravelWhileTheGateIsOn)
         const char* typed;
         double proportion;
     };
-    const Case cases[] = { { "gate 40 %", 0.4 }, { "40", 0.4 },        { "40,0", 0.4 },
-                           { "60", 0.6 },        { "no digits", 0.0 }, { "250", 1.0 } };
+    const Case cases[] = { { "gate 40 %", 0.4 }, { "40", 0.4 }, { "40,0", 0.4 }, { "60", 0.6 }, { "250", 1.0 } };
     for (const auto& c : cases)
         EXPECT_NEAR (slider.getValueFromText (c.typed), slider.proportionOfLengthToValue (c.proportion), 1e-6)
             << c.typed;
+    // A time reads as the time; text that is neither leaves the knob where it is.
+    EXPECT_NEAR (slider.getValueFromText ("250 ms"), 250.0, 1e-3);
+    EXPECT_NEAR (slider.getValueFromText ("no digits"), slider.getValue(), 1e-6);
 
     // Only the open voice's gate is on: the snare knob parses milliseconds.
     auto& snare = sliderOf (view->snareDecayKnob);

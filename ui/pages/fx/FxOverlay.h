@@ -41,6 +41,9 @@ public:
     juce::Rectangle<int> getBellButtonBounds (int bell) const { return bellButtons[(size_t)bell]; }
     juce::Rectangle<int> getBellStripBounds() const noexcept { return bellStrip; }
     juce::Rectangle<int> getCurveBoxBounds() const noexcept { return curveBox; }
+    /** The caption over the clipper's curve, and where it stands. */
+    static juce::String curveCaption();
+    juce::Rectangle<int> getCurveCaptionBounds() const noexcept { return curveBox.withHeight (16).translated (0, -16); }
     juce::String getBandText (int band) const { return bandTexts[(size_t)band]; }
     juce::String getBellLine() const { return bellLine; }
     /** The ids "reset" puts back in this mode, in order. */

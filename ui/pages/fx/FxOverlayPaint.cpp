@@ -28,6 +28,7 @@ void FxOverlay::paint (juce::Graphics& g)
         const int from = panel.getX() + 118;
         tw::ui::fx::paintPageNote (g, *this, "after the EQ, before the volume and the limiter. Not saved in slots.",
                                    { from, panel.getY() + 10, juce::jmax (resetButton.getX() - 10 - from, 0), 30 }, true);
+        tw::ui::fx::paintPageNote (g, *this, curveCaption(), getCurveCaptionBounds(), true);
         paintCurveBox (g);
     }
 }
@@ -80,6 +81,12 @@ void FxOverlay::paintEq (juce::Graphics& g)
                 juce::Rectangle<float> (strip.getX() + 8.0f, strip.getY() + 24.0f, juce::jmax (strip.getWidth() - 16.0f, 0.0f),
                                         strip.getHeight() - 24.0f),
                 juce::Justification::centredLeft, true);
+}
+
+juce::String FxOverlay::curveCaption()
+{
+    // The drawing leaves out the output knob and auto gain, which only scale what comes out.
+    return "the curve, before auto gain and output";
 }
 
 void FxOverlay::paintCurveBox (juce::Graphics& g) const
