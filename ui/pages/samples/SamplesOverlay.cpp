@@ -128,7 +128,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     c.autoLevelAttachment = bindButton (c.autoLevelLamp, "autoLevel");
     c.autoTuneAttachment = bindButton (c.autoTuneLamp, "autoTune");
     if (tree.getParameter ("maxTaming") != nullptr)
-        c.maxTamingAttachment = std::make_unique<Controls::SliderAttachment> (tree, "maxTaming", c.maxTamingWell);
+        c.maxTamingAttachment = std::make_unique<tw::ui::SliderBinding> (tree, "maxTaming", c.maxTamingWell);
     // After the attachment, which would put the parameter's own text in its place.
     c.maxTamingWell.textFromValueFunction = [] (double v) { return "max taming " + juce::String (v, 1) + " dB"; };
     c.maxTamingWell.updateText();
