@@ -31,7 +31,7 @@ int textWidth (const juce::Font& font, const juce::String& text)
 }
 } // namespace
 
-SamplesOverlay::List::List (SamplesOverlay& page) : owner (&page) {}
+SamplesOverlay::List::List (SamplesOverlay& page) : owner (&page), gesture (*page.processor) {}
 
 const SamplesOverlay::Row* SamplesOverlay::List::rowAt (int y) const
 {

@@ -5,6 +5,7 @@
 // every paint and every gesture reads the page, which decides the rows.
 
 #include "ui/pages/samples/SamplesOverlay.h"
+#include "ui/pages/samples/SamplesPoolGesture.h"
 
 class SamplesOverlay::List : public juce::Component, public juce::SettableTooltipClient
 {
@@ -54,11 +55,15 @@ private:
     void dragWeight (const juce::MouseEvent& e);
     void dragTune (const juce::MouseEvent& e);
     void endGestures();
+    /** A weight, tune or row drag is under way. */
+    bool dragging() const noexcept;
     /** The samples a row drag moves: the multi-selection when it holds the pressed sample, else that sample. */
     std::vector<int> rowDragSamples() const;
 
     SamplesOverlay* owner;
     juce::Point<int> downPosition;
+    /** The pool the drag's indices were taken from. */
+    SamplesPoolGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (List)
 };

@@ -39,7 +39,8 @@ juce::Rectangle<int> centred22 (juce::Rectangle<int> cell)
 }
 } // namespace
 
-SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), controls (std::make_unique<Controls>())
+SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p)
+    : processor (&p), controls (std::make_unique<Controls>()), selectionWeightGesture (p)
 {
     auto& c = *controls;
     auto& tree = processor->getParameterTree();
@@ -164,7 +165,16 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     c.selectionWeightWell.setRange (0.0, 1.0, 0.01);
     c.selectionWeightWell.setValue (1.0, juce::dontSendNotification);
     c.selectionWeightWell.updateText();
-    c.selectionWeightWell.onValueChange = [this] { setSelectionWeight (controls->selectionWeightWell.getValue()); };
+    c.selectionWeightWell.onDragStart = [this] { selectionWeightGesture.begin(); };
+    c.selectionWeightWell.onDragEnd = [this] { selectionWeightGesture.end(); };
+    c.selectionWeightWell.onValueChange = [this]
+    {
+        // A pool installed mid-drag can give the selected indices to other samples.
+        if (selectionWeightGesture.isUnderWay() && !selectionWeightGesture.holds())
+            return;
+        setSelectionWeight (controls->selectionWeightWell.getValue());
+        selectionWeightGesture.wrote();
+    };
     addAction (c.selectionWeightWell, "One weight for every selected sample.");
 
     setWantsKeyboardFocus (true);

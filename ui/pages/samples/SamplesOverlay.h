@@ -9,6 +9,7 @@
 
 #include "samples/SampleAnalysis.h"
 #include "samples/SampleSettings.h"
+#include "ui/pages/samples/SamplesPoolGesture.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -252,6 +253,8 @@ private:
     std::unique_ptr<Detail> detail;
     juce::Viewport viewport;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    /** A drag of the selection's weight well: the pool its selection was made in. */
+    SamplesPoolGesture selectionWeightGesture;
 
     juce::Rectangle<int> panelArea, headerArea, settingsArea, columnHeadArea, selectionBarArea, countsArea;
     int timerTicks = 0;
