@@ -23,6 +23,8 @@ public:
     juce::String tooltipAt (juce::Point<int> position);
 
     void paintSectionHeader (juce::Graphics& g, juce::Rectangle<int> row, int sectionPosition);
+    /** The header of the dragged files not read yet, which stand under no section. */
+    void paintUnreadHeader (juce::Graphics& g, juce::Rectangle<int> row);
     void paintSampleRow (juce::Graphics& g, juce::Rectangle<int> row, int index, int parity);
     void paintIncomingRow (juce::Graphics& g, juce::Rectangle<int> row, int incomingIndex);
     void paintTuneBar (juce::Graphics& g, juce::Rectangle<float> area, int value, int range, const juce::String& unit,

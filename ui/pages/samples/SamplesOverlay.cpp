@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include "ui/pages/samples/SamplesControls.h"
+#include "ui/pages/samples/SamplesDropPreview.h"
 #include "ui/pages/samples/SamplesList.h"
 #include "ui/pages/samples/SamplesOverview.h"
 #include "ui/pages/samples/SamplesDetail.h"
@@ -59,7 +60,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p)
         if (onClose)
             onClose();
     };
-    add (c.addButton, "Add samples (or folders) to the pool; or drop them on this page, or anywhere on the window.");
+    add (c.addButton, addButtonTooltip());
     c.addButton.onClick = [this] { chooseSamplesToAdd(); };
     add (c.undoButton, "Undo the last change, here or on the main window (Ctrl+Z).");
     c.undoButton.onClick = [this]
@@ -196,6 +197,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p)
 SamplesOverlay::~SamplesOverlay()
 {
     stopTimer();
+    dropPreview.reset(); // its thread reads through the processor's formats
     tw::ui::detachTextEditor (controls->searchField);
     viewport.setViewedComponent (nullptr, false);
 }
@@ -298,6 +300,7 @@ void SamplesOverlay::timerCallback()
 {
     controls->undoButton.setEnabled (processor->canUndo());
     controls->redoButton.setEnabled (processor->canRedo());
+    collectDropPreview();
 
     if (currentPoolStamp() != poolGenerationSeen)
     {
