@@ -6,7 +6,6 @@
 
 #include "SamplesPageFixture.h"
 
-#include "core/UiSettings.h"
 #include "samples/SamplePool.h"
 #include "ui/pages/samples/SamplesDetail.h"
 
@@ -15,14 +14,8 @@
 namespace
 {
 using tw::test::MouseDriver;
+using tw::test::VerticalDragScope;
 using tw::test::PoolEntry;
-
-struct VerticalDragScope
-{
-    explicit VerticalDragScope (bool on) : before (tw::ui::verticalDragOn.load()) { tw::ui::verticalDragOn = on; }
-    ~VerticalDragScope() { tw::ui::verticalDragOn = before; }
-    bool before;
-};
 
 /** Every way the pool can change while a drag is held. `prepare` runs before
     the page opens (it may leave an undo step or a saved state behind);
