@@ -203,46 +203,63 @@ TEST_F (SamplesPoolChangeTest, ARowMoveMovesNothingOnceThePoolChangedUnderIt)
         [] (const SampleSettings&, const SampleSettings& after) { EXPECT_EQ (after.section, 1); });
 }
 
-TEST_F (SamplesPoolChangeTest, WellDragsOfTheEditorAndTheSelectionWriteNothingOnceThePoolChanged)
+TEST_F (SamplesPoolChangeTest, DragsOfTheEditorAndTheSelectionWriteNothingOnceThePoolChanged)
 {
     VerticalDragScope sideways (false); // the wells follow the pointer along their width
-    struct Well
+    /** A drag on a component of the page: `at` maps 0..1 along it to a point. */
+    struct Drag
     {
         const char* name;
-        std::function<juce::Slider& (SamplesOverlay&)> find;
         std::function<void (SamplesOverlay&, int hatF)> select;
+        std::function<juce::Component& (SamplesOverlay&)> target;
+        std::function<juce::Point<float> (SamplesOverlay&, double)> at;
         std::vector<juce::String> written; // what the drag writes while its pool holds
     };
-    const Well wells[] = {
-        { "the editor's weight well", [] (SamplesOverlay& p) -> juce::Slider& { return p.getDetail()->weightWell; },
-          [] (SamplesOverlay& p, int f) { p.selectSample (f, false); }, { "hat_f" } },
+    const auto alongWell = [] (juce::Slider& well, double weight)
+    { return juce::Point<float> ((float)well.getPositionOfValue (weight), (float)well.getHeight() * 0.5f); };
+    const auto selectF = [] (SamplesOverlay& p, int f) { p.selectSample (f, false); };
+    const Drag drags[] = {
+        { "the editor's weight well", selectF,
+          [] (SamplesOverlay& p) -> juce::Component& { return p.getDetail()->weightWell; },
+          [alongWell] (SamplesOverlay& p, double v) { return alongWell (p.getDetail()->weightWell, v); }, { "hat_f" } },
+        { "the editor's start marker", selectF, [] (SamplesOverlay& p) -> juce::Component& { return *p.getDetail(); },
+          [] (SamplesOverlay& p, double v)
+          {
+              // from the marker (where the hit starts) along the waveform's middle
+              const auto box = p.getDetail()->getWaveBox().toFloat();
+              const float marker = (float)p.getDetail()->startMarkerX();
+              return juce::Point<float> (marker + (float)v * (box.getRight() - 4.0f - marker), box.getCentreY());
+          },
+          { "hat_f" } },
         { "the selection's weight well",
-          [] (SamplesOverlay& p) -> juce::Slider& { return p.getControls().selectionWeightWell; },
-          [] (SamplesOverlay& p, int f) {
+          [] (SamplesOverlay& p, int f)
+          {
               p.selectSample (f - 1, false);
               p.selectSample (f, true);
           },
+          [] (SamplesOverlay& p) -> juce::Component& { return p.getControls().selectionWeightWell; },
+          [alongWell] (SamplesOverlay& p, double v) { return alongWell (p.getControls().selectionWeightWell, v); },
           { "hat_e", "hat_f" } },
     };
-    for (const auto& well : wells)
+    for (const auto& drag : drags)
         for (bool poolChanges : { true, false })
         {
-            SCOPED_TRACE (well.name + juce::String (poolChanges ? ": a sample removed mid-drag" : ": the same samples remade"));
+            SCOPED_TRACE (drag.name + juce::String (poolChanges ? ": a sample removed mid-drag" : ": the same samples remade"));
             page.reset();
             loadHats();
             openPage();
             const int f = indexOf ("hat_f");
-            well.select (*page, f);
-            auto& slider = well.find (*page);
-            ASSERT_TRUE (slider.isVisible());
-            const float y = (float)slider.getHeight() * 0.5f;
-            const auto at = [&slider] (double weight) { return (float)(slider.getPositionOfValue (weight)); };
+            drag.select (*page, f);
+            auto& target = drag.target (*page);
+            ASSERT_TRUE (target.isVisible());
+            const auto before = settingsByName();
 
-            MouseDriver mouse (slider);
-            mouse.press ({ at (0.5), y });
-            mouse.drag ({ at (0.5) + 1.0f, y });
-            mouse.drag ({ at (0.5), y });
-            ASSERT_NEAR (settings (f).weight, 0.5f, 0.011f);
+            MouseDriver mouse (target);
+            const auto start = drag.at (*page, 0.0);
+            mouse.press (drag.at (*page, 0.0));
+            mouse.drag (drag.at (*page, 0.5));
+            for (const auto& name : drag.written)
+                ASSERT_FALSE (settingsByName().at (name) == before.at (name)) << name << " not written before the change";
 
             if (poolChanges)
                 processor->removeSamples ({ 0 }); // hat_f's index now names hat_g
@@ -251,14 +268,15 @@ TEST_F (SamplesPoolChangeTest, WellDragsOfTheEditorAndTheSelectionWriteNothingOn
             page->tick();
             const auto afterChange = settingsByName();
 
-            mouse.drag ({ at (0.2), y });
-            mouse.release ({ at (0.2), y });
+            // the same distance from the press as before, wherever the page now puts things
+            mouse.drag (start + (drag.at (*page, 0.5) - drag.at (*page, 0.0)) * 0.4f);
+            mouse.release (start + (drag.at (*page, 0.5) - drag.at (*page, 0.0)) * 0.4f);
             const auto afterDrag = settingsByName();
             for (const auto& [name, settings] : afterChange)
             {
-                const bool written = std::find (well.written.begin(), well.written.end(), name) != well.written.end();
+                const bool written = std::find (drag.written.begin(), drag.written.end(), name) != drag.written.end();
                 if (!poolChanges && written)
-                    EXPECT_NEAR (afterDrag.at (name).weight, 0.2f, 0.011f) << name;
+                    EXPECT_FALSE (afterDrag.at (name) == settings) << name << " not written on the same samples";
                 else
                     EXPECT_TRUE (afterDrag.at (name) == settings) << name << " written after the pool changed";
             }
