@@ -35,8 +35,15 @@ TEST_F (SamplesPageWindowTest, TooltipsFollowTheRealMouse)
     EXPECT_EQ (page->getList().getTooltip(), juce::String ("click to hear it as set"));
     pointTo (cellCentre (2, SamplesOverlay::lampCell));
     EXPECT_EQ (page->getList().getTooltip(), juce::String ("in use (picked for the pattern) or left out"));
+    // Linux's system choosers offer files only when asked for files and folders
+   #if JUCE_LINUX || JUCE_BSD
+    const bool filesOnly = juce::FileChooser::isPlatformDialogAvailable();
+   #else
+    const bool filesOnly = false;
+   #endif
     EXPECT_EQ (page->getControls().addButton.getTooltip(),
-               "Add samples (or folders) to the pool; or drop them on this page, or anywhere on the window.");
+               filesOnly ? "Add samples to the pool; or drop samples or folders on this page, or anywhere on the window."
+                         : "Add samples (or folders) to the pool; or drop them on this page, or anywhere on the window.");
 }
 
 TEST_F (SamplesPageWindowTest, ClicksReachRowsAndColumnHeadsThroughTheWindow)

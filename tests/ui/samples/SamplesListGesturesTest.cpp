@@ -3,22 +3,15 @@
 
 #include "SamplesPageFixture.h"
 
-#include "core/UiSettings.h"
 
 namespace
 {
 using tw::test::MouseDriver;
+using tw::test::VerticalDragScope;
 using tw::test::PoolEntry;
 using tw::test::SamplesPageTest;
 
 const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-
-struct VerticalDragScope
-{
-    explicit VerticalDragScope (bool on) : before (tw::ui::verticalDragOn.load()) { tw::ui::verticalDragOn = on; }
-    ~VerticalDragScope() { tw::ui::verticalDragOn = before; }
-    bool before;
-};
 
 TEST_F (SamplesPageTest, InUseLampTogglesOneSampleAndRevivesWeightZero)
 {

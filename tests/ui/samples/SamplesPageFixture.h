@@ -7,6 +7,7 @@
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "core/UiSettings.h"
 #include "ui/pages/samples/SamplesControls.h"
 #include "ui/pages/samples/SamplesList.h"
 #include "ui/pages/samples/SamplesOverlay.h"
@@ -38,6 +39,14 @@ inline juce::File writeHitFile (const juce::File& file, float lengthMs, double r
     }
     return file;
 }
+
+/** The "verticalDrag" setting as a test needs it, restored afterwards. */
+struct VerticalDragScope
+{
+    explicit VerticalDragScope (bool on) : before (tw::ui::verticalDragOn.load()) { tw::ui::verticalDragOn = on; }
+    ~VerticalDragScope() { tw::ui::verticalDragOn = before; }
+    bool before;
+};
 
 struct PoolEntry
 {

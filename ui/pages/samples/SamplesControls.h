@@ -7,13 +7,13 @@
 #include "ui/look/PanelLookAndFeel.h"
 #include "ui/controls/DragWell.h"
 #include "ui/controls/LampButton.h"
+#include "ui/controls/SliderBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 struct SamplesOverlay::Controls
 {
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     // The page draws with the program's look whether the editor or a test opened it.
@@ -30,7 +30,9 @@ struct SamplesOverlay::Controls
     tw::ui::DragWell maxTamingWell;
     juce::ComboBox keyBox, scaleBox;
     std::unique_ptr<ButtonAttachment> autoLevelAttachment, autoTuneAttachment;
-    std::unique_ptr<SliderAttachment> maxTamingAttachment;
+    // Ends a drag's host gesture when the page closes under a held well (Escape,
+    // another page, the editor closing): the well outlives its binding.
+    std::unique_ptr<tw::ui::SliderBinding> maxTamingAttachment;
     std::unique_ptr<ComboBoxAttachment> keyAttachment, scaleAttachment;
 
     /** The selection bar: "use on", "use off", "auto level", "tame on",

@@ -33,7 +33,7 @@ juce::Rectangle<int> lampBox (juce::Rectangle<int> box, int rowTop, int rowHeigh
 
 SamplesOverlay::Detail::Detail (SamplesOverlay& ownerPage)
     : autoLamp ("auto", true), useLamp ("use", true), tameLamp ("tame", true), decayLamp ("decay", true),
-      owner (&ownerPage)
+      owner (&ownerPage), gesture (*ownerPage.processor)
 {
     setUpWells();
     setUpButtons();
@@ -93,6 +93,8 @@ void SamplesOverlay::Detail::setUpWells()
         setup.well.setNormalisableRange (range);
         setup.well.setTooltip (setup.tooltip);
         setup.well.onValueChange = [this, setter = setup.setter] { (this->*setter)(); };
+        setup.well.onDragStart = [this] { gesture.begin(); };
+        setup.well.onDragEnd = [this] { gesture.end(); };
         setup.well.updateText();
     }
 }
@@ -275,10 +277,18 @@ void SamplesOverlay::Detail::editSelected (const std::function<void (SampleSetti
     const int index = selectedIndex();
     if (index < 0)
         return;
+    // A drag that began on another pool would write into whichever sample now
+    // has its index: it writes nothing more, and the panel shows what is stored.
+    if (gesture.isUnderWay() && ! gesture.holds())
+    {
+        refresh();
+        return;
+    }
 
     // The page's write path: the processor stores (and takes an undo step)
     // only when the record differs; the list, overview and this panel refresh.
     owner->editSamples ({ index }, change);
+    gesture.wrote();
     owner->repaint (owner->getSelectionBarArea());
     updateFlatButton();
     repaint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/samples/SamplesOverlay.h"
+#include "ui/pages/samples/SamplesPoolGesture.h"
 
 #include "ui/controls/DragWell.h"
 #include "ui/controls/LampButton.h"
@@ -149,6 +150,8 @@ private:
     int hoverPoint = -1, hoverSegment = -1;
     int dragPoint = -1, dragSegment = -1;
     bool draggingStart = false;
+    /** A well or waveform drag of the selected sample: the pool it started on. */
+    SamplesPoolGesture gesture;
 
     std::vector<float> peaks;
     int peaksFrameCount = -1;

@@ -29,6 +29,7 @@ void SamplesOverlay::Detail::mouseDown (const juce::MouseEvent& e)
 {
     draggingStart = false;
     dragPoint = dragSegment = -1;
+    gesture.end();
     if (! readyForMouse (e.position))
         return;
 
@@ -42,6 +43,8 @@ void SamplesOverlay::Detail::mouseDown (const juce::MouseEvent& e)
         dragSegment = segment;
     else
         owner->processor->previewSample (selectedIndex());
+    if (dragPoint >= 0 || dragSegment >= 0 || draggingStart)
+        gesture.begin();
     repaint();
 }
 
@@ -49,6 +52,12 @@ void SamplesOverlay::Detail::mouseDrag (const juce::MouseEvent& e)
 {
     if (! owner->isInSyncWithPool() || selectedIndex() < 0)
         return;
+    if (gesture.isUnderWay() && ! gesture.holds())
+    {
+        draggingStart = false;
+        dragPoint = dragSegment = -1;
+        return;
+    }
 
     if (draggingStart)
     {
@@ -64,10 +73,11 @@ void SamplesOverlay::Detail::mouseDrag (const juce::MouseEvent& e)
 
 void SamplesOverlay::Detail::mouseUp (const juce::MouseEvent&)
 {
-    if (draggingStart && owner->isInSyncWithPool() && selectedIndex() >= 0)
+    if (draggingStart && owner->isInSyncWithPool() && selectedIndex() >= 0 && gesture.holds())
         owner->processor->previewSample (selectedIndex()); // hear the new start
     draggingStart = false;
     dragPoint = dragSegment = -1;
+    gesture.end();
     repaint();
 }
 

@@ -5,13 +5,9 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "samples/SampleFiles.h"
+#include "samples/SamplePool.h"
+#include "ui/pages/samples/SamplesDropPreview.h"
 #include "ui/pages/samples/SamplesList.h"
-
-namespace
-{
-/** Files read for one preview at most; the rest keep the guess from their names. */
-constexpr int maxReadRows = 200;
-} // namespace
 
 bool SamplesOverlay::isInterestedInFileDrag (const juce::StringArray& files)
 {
@@ -75,62 +71,57 @@ void SamplesOverlay::filesDropped (const juce::StringArray& files, int x, int y)
     list->repaint();
 }
 
-bool SamplesOverlay::previewRowFor (const juce::File& file, double deadlineMs, IncomingRow& row) const
-{
-    // Names and extensions come from the file object: on every platform the
-    // folders above the file say nothing about it.
-    row.name = file.getFileNameWithoutExtension();
-    row.guessed = tw::core::guessSection (row.name, 0.0f);
-    row.section = 0;
-
-    const bool nameDecides = row.guessed == tw::core::guessSection (row.name, 1000.0f);
-    if (nameDecides || (int)incomingRows.size() >= maxReadRows || file.isDirectory() ||
-        juce::Time::getMillisecondCounterHiRes() >= deadlineMs)
-        return true;
-
-    // Read through the engine's guarded reader: a crafted header must not make
-    // the preview allocate or loop.
-    const float lengthMs = tw::core::measureFileLengthMs (file, processor->getFormatManager());
-    if (lengthMs < 0.0f)
-        return false;
-    row.guessed = tw::core::guessSection (row.name, lengthMs);
-    return true;
-}
-
 void SamplesOverlay::prepareIncoming (const juce::StringArray& files, int targetSection)
 {
     if (files != draggedFiles)
     {
         draggedFiles = files;
-        incomingRows.clear();
-        const auto paths = tw::core::expandDroppedPaths (files, processor->getFormatManager());
-        int freePlaces = SamplePool::poolCapacity - poolSize();
-        const double deadline = juce::Time::getMillisecondCounterHiRes() + previewBudgetMs;
-        for (const auto& path : paths)
-        {
-            if (path.isEmpty() || !juce::File::isAbsolutePath (path))
-                continue;
-            IncomingRow row;
-            if (!previewRowFor (juce::File (path), deadline, row))
-                continue;
-            row.wontFit = freePlaces <= 0;
-            --freePlaces;
-            incomingRows.push_back (std::move (row));
-        }
+        dropPreview.reset(); // the reading for an earlier list ends first
+        // Expanded as the processor expands a drop, so the rows come in the order it loads them.
+        dropPreview = std::make_unique<SamplesDropPreview> (
+            tw::core::expandDroppedPaths (files, processor->getFormatManager()),
+            SamplePool::poolCapacity - poolSize(), processor->getFormatManager());
+        dropPreview->start (previewBudgetMs);
     }
-
-    for (auto& row : incomingRows)
-        row.section = targetSection >= 0 ? juce::jmin (targetSection, 2) : row.guessed;
+    dropPreviewTarget = targetSection;
+    incomingRows = dropPreview->rows (targetSection);
     refreshList();
+}
+
+void SamplesOverlay::collectDropPreview()
+{
+    if (dropPreview != nullptr && dropPreview->collect())
+    {
+        incomingRows = dropPreview->rows (dropPreviewTarget);
+        refreshList();
+    }
+}
+
+bool SamplesOverlay::isReadingDroppedFiles() const noexcept
+{
+    return dropPreview != nullptr && !dropPreview->isFinished();
 }
 
 void SamplesOverlay::clearIncoming()
 {
+    dropPreview.reset();
     draggedFiles.clear();
     const bool hadRows = !incomingRows.empty();
     incomingRows.clear();
     if (hadRows)
         refreshList();
+}
+
+juce::String SamplesOverlay::addButtonTooltip()
+{
+    // Linux's system choosers (zenity, kdialog) cannot offer files and folders
+    // in one box: asked for both, they offer files only. Folders still come in
+    // by a drop.
+   #if JUCE_LINUX || JUCE_BSD
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        return "Add samples to the pool; or drop samples or folders on this page, or anywhere on the window.";
+   #endif
+    return "Add samples (or folders) to the pool; or drop them on this page, or anywhere on the window.";
 }
 
 void SamplesOverlay::chooseSamplesToAdd()

@@ -31,7 +31,7 @@ int textWidth (const juce::Font& font, const juce::String& text)
 }
 } // namespace
 
-SamplesOverlay::List::List (SamplesOverlay& page) : owner (&page) {}
+SamplesOverlay::List::List (SamplesOverlay& page) : owner (&page), gesture (*page.processor) {}
 
 const SamplesOverlay::Row* SamplesOverlay::List::rowAt (int y) const
 {
@@ -80,6 +80,8 @@ void SamplesOverlay::List::paint (juce::Graphics& g)
         {
             if (row.incoming >= 0)
                 paintIncomingRow (g, r, row.incoming);
+            else if (row.header && row.section < 0)
+                paintUnreadHeader (g, r);
             else if (row.header)
                 paintSectionHeader (g, r, row.section);
             else
@@ -181,6 +183,33 @@ void SamplesOverlay::List::paintSectionHeader (juce::Graphics& g, juce::Rectangl
             g.drawText (text, button, juce::Justification::centred, false);
         }
     }
+}
+
+void SamplesOverlay::List::paintUnreadHeader (juce::Graphics& g, juce::Rectangle<int> r)
+{
+    g.setColour (juce::Colour (0xffa9a9ad));
+    g.fillRect (r);
+    g.setColour (lineGrey);
+    g.fillRect (r.withWidth (5));
+    g.fillRect (r.getX(), r.getBottom() - 1, getWidth(), 1);
+
+    // Titles line up with the sections' titles, which follow their arrows.
+    auto inner = r.reduced (12, 0);
+    inner.removeFromLeft (juce::jmin (20, inner.getWidth()));
+    const juce::Font titleFont (13.0f, juce::Font::bold);
+    const juce::String title ("not read yet");
+    g.setFont (titleFont);
+    g.setColour (ink);
+    drawInBox (g, inner, title, textWidth (titleFont, title) + 14);
+
+    int unread = 0;
+    for (const auto& incoming : owner->incomingRows)
+        unread += incoming.unread ? 1 : 0;
+    g.setFont (juce::Font (12.0f));
+    g.setColour (secondaryInk);
+    drawInBox (g, inner,
+               juce::String (unread) + (unread == 1 ? " file" : " files") + " being read: each shows in its section once read",
+               inner.getWidth());
 }
 
 void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<int> r, int i, int parity)
@@ -388,9 +417,11 @@ void SamplesOverlay::List::paintIncomingRow (juce::Graphics& g, juce::Rectangle<
         return;
     const auto& incoming = owner->incomingRows[(size_t)incomingIndex];
     const bool wontFit = incoming.wontFit;
-    const auto accent = wontFit ? warningInk : incomingInk;
+    const auto accent = wontFit ? warningInk : incoming.unread ? secondaryInk : incomingInk;
 
-    g.setColour (wontFit ? warningInk.withAlpha ((juce::uint8)0x1f) : gold.withAlpha ((juce::uint8)0x38));
+    g.setColour (wontFit            ? warningInk.withAlpha ((juce::uint8)0x1f)
+                 : incoming.unread ? lineGrey.withAlpha ((juce::uint8)0x38)
+                                   : gold.withAlpha ((juce::uint8)0x38));
     g.fillRect (r);
 
     juce::Path outline;
@@ -412,6 +443,8 @@ void SamplesOverlay::List::paintIncomingRow (juce::Graphics& g, juce::Rectangle<
     juce::String text;
     if (wontFit)
         text = "won't fit: the pool holds " + juce::String (SamplePool::poolCapacity);
+    else if (incoming.unread)
+        text = "being read";
     else if (incoming.section == incoming.guessed)
         text = "comes in here";
     else

@@ -5,6 +5,7 @@
 // every paint and every gesture reads the page, which decides the rows.
 
 #include "ui/pages/samples/SamplesOverlay.h"
+#include "ui/pages/samples/SamplesPoolGesture.h"
 
 class SamplesOverlay::List : public juce::Component, public juce::SettableTooltipClient
 {
@@ -22,6 +23,8 @@ public:
     juce::String tooltipAt (juce::Point<int> position);
 
     void paintSectionHeader (juce::Graphics& g, juce::Rectangle<int> row, int sectionPosition);
+    /** The header of the dragged files not read yet, which stand under no section. */
+    void paintUnreadHeader (juce::Graphics& g, juce::Rectangle<int> row);
     void paintSampleRow (juce::Graphics& g, juce::Rectangle<int> row, int index, int parity);
     void paintIncomingRow (juce::Graphics& g, juce::Rectangle<int> row, int incomingIndex);
     void paintTuneBar (juce::Graphics& g, juce::Rectangle<float> area, int value, int range, const juce::String& unit,
@@ -54,11 +57,15 @@ private:
     void dragWeight (const juce::MouseEvent& e);
     void dragTune (const juce::MouseEvent& e);
     void endGestures();
+    /** A weight, tune or row drag is under way. */
+    bool dragging() const noexcept;
     /** The samples a row drag moves: the multi-selection when it holds the pressed sample, else that sample. */
     std::vector<int> rowDragSamples() const;
 
     SamplesOverlay* owner;
     juce::Point<int> downPosition;
+    /** The pool the drag's indices were taken from. */
+    SamplesPoolGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (List)
 };

@@ -80,6 +80,7 @@ void SamplesOverlay::List::mouseDown (const juce::MouseEvent& e)
     }
     else if (in (tuneCell))
     {
+        gesture.begin();
         tuneDragCents = isCentsHalf (cells[tuneCell], e.x);
         tuneDragSample = i;
         tuneTargets = targetsFor();
@@ -88,6 +89,7 @@ void SamplesOverlay::List::mouseDown (const juce::MouseEvent& e)
     }
     else if (weightBar (cells[weightCell]).contains (e.getPosition()))
     {
+        gesture.begin();
         weightTargets = targetsFor();
         weightDragSample = i;
         weightBarArea = weightBar (cells[weightCell]);
@@ -108,6 +110,7 @@ void SamplesOverlay::List::mouseDown (const juce::MouseEvent& e)
             owner->selectSample (i, true);
         else if (!(owner->multiSelection.size() >= 2 && owner->multiSelection.count (i) != 0))
             owner->selectSample (i, false);
+        gesture.begin();
         pressedSample = i;
         setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     }
@@ -120,6 +123,7 @@ void SamplesOverlay::List::dragWeight (const juce::MouseEvent& e)
     const float weight = (float)juce::roundToInt (juce::jlimit (0.0f, 1.0f, raw) * 100.0f) / 100.0f;
     owner->editSamples (weightTargets.empty() ? std::vector<int>{ weightDragSample } : weightTargets,
                         [weight] (SampleSettings& s) { s.weight = weight; });
+    gesture.wrote();
     repaint();
 }
 
@@ -133,13 +137,26 @@ void SamplesOverlay::List::dragTune (const juce::MouseEvent& e)
         juce::jlimit (-limit, limit, (int)std::lround ((double)tuneDragStart + (double)d / pixels * span));
     const bool cents = tuneDragCents;
     owner->editSamples (tuneTargets, [value, cents] (SampleSettings& s) { (cents ? s.cents : s.semis) = value; });
+    gesture.wrote();
     repaint();
+}
+
+bool SamplesOverlay::List::dragging() const noexcept
+{
+    return weightDragSample >= 0 || tuneDragSample >= 0 || pressedSample >= 0;
 }
 
 void SamplesOverlay::List::mouseDrag (const juce::MouseEvent& e)
 {
     if (!owner->isInSyncWithPool())
         return;
+    // Indices taken at the press may name other samples in a pool installed
+    // since: the drag ends and writes nothing more.
+    if (dragging() && !gesture.holds())
+    {
+        endGestures();
+        return;
+    }
     if (weightDragSample >= 0)
         dragWeight (e);
     else if (tuneDragSample >= 0)
@@ -163,7 +180,8 @@ void SamplesOverlay::List::mouseUp (const juce::MouseEvent& e)
     tuneDragSample = -1;
     setMouseCursor (juce::MouseCursor::NormalCursor);
 
-    if (owner->isInSyncWithPool() && pressedSample >= 0)
+    const bool samePool = gesture.holds();
+    if (owner->isInSyncWithPool() && pressedSample >= 0 && samePool)
     {
         const bool modified = e.mods.isShiftDown() || e.mods.isCommandDown();
         if (!rowDragActive && !modified && owner->multiSelection.size() > 1 &&
@@ -192,6 +210,7 @@ void SamplesOverlay::List::endGestures()
     rowDragActive = false;
     pressedSample = -1;
     dragTargetSection = -1;
+    gesture.end();
     repaint();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include "ui/pages/samples/SamplesControls.h"
+#include "ui/pages/samples/SamplesDropPreview.h"
 #include "ui/pages/samples/SamplesList.h"
 #include "ui/pages/samples/SamplesOverview.h"
 #include "ui/pages/samples/SamplesDetail.h"
@@ -39,7 +40,8 @@ juce::Rectangle<int> centred22 (juce::Rectangle<int> cell)
 }
 } // namespace
 
-SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), controls (std::make_unique<Controls>())
+SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p)
+    : processor (&p), controls (std::make_unique<Controls>()), selectionWeightGesture (p)
 {
     auto& c = *controls;
     auto& tree = processor->getParameterTree();
@@ -58,7 +60,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
         if (onClose)
             onClose();
     };
-    add (c.addButton, "Add samples (or folders) to the pool; or drop them on this page, or anywhere on the window.");
+    add (c.addButton, addButtonTooltip());
     c.addButton.onClick = [this] { chooseSamplesToAdd(); };
     add (c.undoButton, "Undo the last change, here or on the main window (Ctrl+Z).");
     c.undoButton.onClick = [this]
@@ -128,7 +130,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     c.autoLevelAttachment = bindButton (c.autoLevelLamp, "autoLevel");
     c.autoTuneAttachment = bindButton (c.autoTuneLamp, "autoTune");
     if (tree.getParameter ("maxTaming") != nullptr)
-        c.maxTamingAttachment = std::make_unique<Controls::SliderAttachment> (tree, "maxTaming", c.maxTamingWell);
+        c.maxTamingAttachment = std::make_unique<tw::ui::SliderBinding> (tree, "maxTaming", c.maxTamingWell);
     // After the attachment, which would put the parameter's own text in its place.
     c.maxTamingWell.textFromValueFunction = [] (double v) { return "max taming " + juce::String (v, 1) + " dB"; };
     c.maxTamingWell.updateText();
@@ -164,7 +166,16 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
     c.selectionWeightWell.setRange (0.0, 1.0, 0.01);
     c.selectionWeightWell.setValue (1.0, juce::dontSendNotification);
     c.selectionWeightWell.updateText();
-    c.selectionWeightWell.onValueChange = [this] { setSelectionWeight (controls->selectionWeightWell.getValue()); };
+    c.selectionWeightWell.onDragStart = [this] { selectionWeightGesture.begin(); };
+    c.selectionWeightWell.onDragEnd = [this] { selectionWeightGesture.end(); };
+    c.selectionWeightWell.onValueChange = [this]
+    {
+        // A pool installed mid-drag can give the selected indices to other samples.
+        if (selectionWeightGesture.isUnderWay() && !selectionWeightGesture.holds())
+            return;
+        setSelectionWeight (controls->selectionWeightWell.getValue());
+        selectionWeightGesture.wrote();
+    };
     addAction (c.selectionWeightWell, "One weight for every selected sample.");
 
     setWantsKeyboardFocus (true);
@@ -186,6 +197,7 @@ SamplesOverlay::SamplesOverlay (TickwrenAudioProcessor& p) : processor (&p), con
 SamplesOverlay::~SamplesOverlay()
 {
     stopTimer();
+    dropPreview.reset(); // its thread reads through the processor's formats
     tw::ui::detachTextEditor (controls->searchField);
     viewport.setViewedComponent (nullptr, false);
 }
@@ -288,6 +300,7 @@ void SamplesOverlay::timerCallback()
 {
     controls->undoButton.setEnabled (processor->canUndo());
     controls->redoButton.setEnabled (processor->canRedo());
+    collectDropPreview();
 
     if (currentPoolStamp() != poolGenerationSeen)
     {

@@ -9,6 +9,7 @@
 
 #include "samples/SampleAnalysis.h"
 #include "samples/SampleSettings.h"
+#include "ui/pages/samples/SamplesPoolGesture.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class TickwrenAudioProcessor;
+class SamplesDropPreview;
 
 class SamplesOverlay : public juce::Component, public juce::FileDragAndDropTarget, private juce::Timer
 {
@@ -43,7 +45,7 @@ public:
     struct Row
     {
         bool header = false;
-        int section = 0; // position in `sections`
+        int section = 0; // position in `sections`; -1 for the band of files not read yet
         int sample = -1; // pool index; -1 for headers and incoming rows
         int y = 0;
         int height = 0;
@@ -62,8 +64,9 @@ public:
     {
         juce::String name;
         int guessed = 0; // the section its name (and length, when read) suggests
-        int section = 0; // the section it is shown in
+        int section = 0; // the section it is shown in; -1 while it is unread
         bool wontFit = false;
+        bool unread = false; // not read yet: where it lands, and whether it lands, is not known
     };
 
     /** The eleven cells of a list row, in this order. */
@@ -161,9 +164,13 @@ public:
     void prepareIncoming (const juce::StringArray& files, int targetSection);
     void clearIncoming();
     void chooseSamplesToAdd();
-    /** Reading files for the drag preview stops after this long per callback;
-        later files keep the section their name suggests. */
+    /** The "add..." button's tooltip: what the chooser offers on this system. */
+    static juce::String addButtonTooltip();
+    /** How long the drag callback reads files for the preview; the rest are
+        read on a thread of their own and show under no section until then. */
     double previewBudgetMs = 40.0;
+    /** Files of the running drag are still being read. */
+    bool isReadingDroppedFiles() const noexcept;
 
     // ---- reads of the processor (a default record for an index out of range) --------
     SampleSettings settingsOf (int index) const;
@@ -244,7 +251,8 @@ private:
     void layoutSelectionBar (juce::Rectangle<int> bar);
     void paintColumnHeads (juce::Graphics& g);
     void paintSelectionBar (juce::Graphics& g);
-    bool previewRowFor (const juce::File& file, double deadlineMs, IncomingRow& row) const;
+    /** Takes what the preview's reading thread has read since the last tick. */
+    void collectDropPreview();
 
     std::unique_ptr<Controls> controls;
     std::unique_ptr<List> list;
@@ -252,6 +260,10 @@ private:
     std::unique_ptr<Detail> detail;
     juce::Viewport viewport;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    /** A drag of the selection's weight well: the pool its selection was made in. */
+    SamplesPoolGesture selectionWeightGesture;
+    std::unique_ptr<SamplesDropPreview> dropPreview;
+    int dropPreviewTarget = -1; // the section the preview's rows are shown for
 
     juce::Rectangle<int> panelArea, headerArea, settingsArea, columnHeadArea, selectionBarArea, countsArea;
     int timerTicks = 0;

@@ -207,9 +207,25 @@ void SamplesOverlay::refreshList()
             }
         }
         for (size_t k = 0; k < incomingRows.size(); ++k)
-            if (incomingRows[k].section == section.id)
+            if (!incomingRows[k].unread && incomingRows[k].section == section.id)
             {
                 rows.push_back ({ false, (int)position, -1, y, sampleRowHeight, (int)k });
+                y += sampleRowHeight;
+            }
+    }
+
+    // Files not read yet stand under no section: a band of their own after
+    // the sections, so the sections above keep their places under the pointer.
+    const bool anyUnread =
+        std::any_of (incomingRows.begin(), incomingRows.end(), [] (const IncomingRow& r) { return r.unread; });
+    if (anyUnread)
+    {
+        rows.push_back ({ true, -1, -1, y, headerRowHeight, -1 });
+        y += headerRowHeight;
+        for (size_t k = 0; k < incomingRows.size(); ++k)
+            if (incomingRows[k].unread)
+            {
+                rows.push_back ({ false, -1, -1, y, sampleRowHeight, (int)k });
                 y += sampleRowHeight;
             }
     }
