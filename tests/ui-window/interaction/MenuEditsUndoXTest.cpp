@@ -14,41 +14,21 @@
 #include "ui/editor/TickwrenMainView.h"
 #include "ui/pages/fx/EqGraph.h"
 #include "ui/pages/fx/FxOverlay.h"
+#include "ui/pages/fx/SpaceOverlay.h"
 #include "ui/presets/PresetBar.h"
 
 #include <functional>
 
 namespace
 {
+using tw::test::desktopWindows;
 using tw::test::pumpUntil;
+
+/** How long a test waits for what should come at once, on a machine that may be busy. */
+constexpr int generousMs = 20000;
 
 const juce::ModifierKeys leftButton = juce::ModifierKeys::leftButtonModifier;
 const juce::ModifierKeys rightButton = juce::ModifierKeys::rightButtonModifier;
-
-juce::Array<juce::Component*> desktopWindows()
-{
-    juce::Array<juce::Component*> windows;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        windows.add (desktop.getComponent (i));
-    return windows;
-}
-
-/** The window that opened since `before` was taken, or null. */
-juce::Component* newWindow (const juce::Array<juce::Component*>& before)
-{
-    juce::Component* found = nullptr;
-    pumpUntil (
-        [&]
-        {
-            for (auto* window : desktopWindows())
-                if (!before.contains (window) && window->isShowing())
-                    found = window;
-            return found != nullptr;
-        },
-        5000);
-    return found;
-}
 
 /** The component named `name` inside `root` (depth first), or null. */
 juce::Component* findNamed (juce::Component& root, const juce::String& name)
@@ -62,64 +42,6 @@ juce::Component* findNamed (juce::Component& root, const juce::String& name)
     }
     return nullptr;
 }
-
-/** Input to a component of another window (a menu's), through that window's
-    peer, as the X server delivers the user's. */
-class PeerInput
-{
-public:
-    void click (juce::Component& target)
-    {
-        const auto at = centreInWindow (target);
-        auto& peer = *target.getTopLevelComponent()->getPeer();
-        send (peer, at, {});
-        send (peer, at, leftButton);
-        send (peer, at, {});
-    }
-
-    void wheel (juce::Component& target, float deltaY)
-    {
-        const auto at = centreInWindow (target);
-        auto& peer = *target.getTopLevelComponent()->getPeer();
-        send (peer, at, {});
-        juce::MouseWheelDetails details;
-        details.deltaX = 0.0f;
-        details.deltaY = deltaY;
-        details.isReversed = false;
-        details.isSmooth = false;
-        details.isInertial = false;
-        time += 40;
-        peer.handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
-    }
-
-    /** Keys as the menu's window receives them; stops once the menu has closed. */
-    void type (juce::Component& window, std::initializer_list<int> keyCodes)
-    {
-        juce::Component::SafePointer<juce::Component> alive (&window);
-        for (int code : keyCodes)
-        {
-            if (alive == nullptr)
-                return;
-            alive->keyPressed (juce::KeyPress (code));
-            tw::test::pump (20);
-        }
-    }
-
-private:
-    static juce::Point<float> centreInWindow (juce::Component& target)
-    {
-        return target.getTopLevelComponent()->getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat());
-    }
-    void send (juce::ComponentPeer& peer, juce::Point<float> at, juce::ModifierKeys mods)
-    {
-        juce::ModifierKeys::currentModifiers = mods;
-        time += 40;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    juce::int64 time = 5000000;
-};
 
 /** A main view in a window over a fresh processor. */
 struct Scene
@@ -168,7 +90,6 @@ struct Scene
     std::unique_ptr<TickwrenAudioProcessor> processor;
     std::unique_ptr<TickwrenMainView> view;
     std::unique_ptr<tw::test::WindowBench> bench;
-    PeerInput input;
 };
 
 struct MenuCase
@@ -176,7 +97,7 @@ struct MenuCase
     const char* name;
     std::function<void (Scene&)> prepare;                     // the host's doing, before the history's baseline
     std::function<void (Scene&)> open;                        // the user's press that opens the menu
-    std::function<void (PeerInput&, juce::Component&)> pick;  // the user's pick in the open menu's window
+    std::function<void (juce::Component&)> pick;              // the user's pick in the open menu's window
 };
 
 /** Makes the user's late edit, then checks that it was stamped when made and
@@ -188,11 +109,11 @@ void expectStampedAndUndone (Scene& scene, const std::function<void()>& edit)
     const juce::uint32 editedAt = juce::Time::getMillisecondCounter();
     edit();
 
-    ASSERT_TRUE (pumpUntil ([&] { return !scene.changedSince (before).isEmpty(); })) << "the edit changes something";
+    ASSERT_TRUE (pumpUntil ([&] { return !scene.changedSince (before).isEmpty(); }, generousMs)) << "the edit changes something";
     EXPECT_TRUE (tw::test::stampedSince (processor, editedAt)) << "the edit is stamped when it is made";
 
     juce::PopupMenu::dismissAllActiveMenus();
-    ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); })) << "the edit is an undo step of the user's";
+    ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); }, generousMs)) << "the edit is an undo step of the user's";
 
     scene.view->grabKeyboardFocus();
     EXPECT_TRUE (scene.bench->key (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
@@ -211,12 +132,12 @@ void pickLongAfterOpeningAndUndo (const MenuCase& c)
 
     const auto windows = desktopWindows();
     c.open (scene);
-    auto* menu = newWindow (windows);
+    auto* menu = tw::test::windowOpenedSince (windows, generousMs);
     ASSERT_NE (menu, nullptr) << "the menu is open";
 
     // The menu has been open for 2 s: the press that opened it is too old to count.
     tw::test::setLastEditBack (processor, 2000);
-    expectStampedAndUndone (scene, [&] { c.pick (scene.input, *menu); });
+    expectStampedAndUndone (scene, [&] { c.pick (*menu); });
 }
 } // namespace
 
@@ -227,32 +148,32 @@ TEST (MenuEditsX, APickMadeLongAfterTheMenuOpenedIsTheUsersAndCtrlZTakesItBack)
     const MenuCase cases[] = {
         { "a plain item: the open fader's tone reset", [] (Scene& s) { s.setFromHost ("openPitch", 7.0f); },
           [] (Scene& s) { s.click (s.view->openFader, rightButton); },
-          [=] (PeerInput& in, juce::Component& menu) { in.type (menu, { down, enter }); } },
+          [=] (juce::Component& menu) { tw::test::typeInto (menu, { down, enter }); } },
         { "a toggle row: the pitch knob's \"Snare\"", nullptr,
           [] (Scene& s) { s.click (s.view->pitchKnob, rightButton); },
-          [] (PeerInput& in, juce::Component& menu) {
+          [] (juce::Component& menu) {
               auto* snare = findNamed (menu, "Snare");
               ASSERT_NE (snare, nullptr);
-              in.click (*snare);
+              tw::test::clickThroughPeer (*snare);
           } },
         { "a slider row turned with the wheel: the closed hats' pitch", nullptr,
           [] (Scene& s) { s.click (s.view->closedFader, rightButton); },
-          [] (PeerInput& in, juce::Component& menu) {
+          [] (juce::Component& menu) {
               auto* pitch = findNamed (menu, "pitch");
               ASSERT_NE (pitch, nullptr);
-              in.wheel (*pitch, 0.5f);
+              tw::test::wheelThroughPeer (*pitch, 0.5f);
           } },
         { "a preset from the presets menu", [] (Scene& s) { s.setFromHost ("density", 0.9f); },
           [] (Scene& s) { s.click (*s.view->presetBar->nameKey, leftButton); },
-          [=] (PeerInput& in, juce::Component& menu) { in.type (menu, { down, enter }); } }, // "Init"
+          [=] (juce::Component& menu) { tw::test::typeInto (menu, { down, enter }); } }, // "Init"
         { "a pick from the style box's own popup", nullptr, [] (Scene& s) { s.click (s.view->styleBox, leftButton); },
-          [=] (PeerInput& in, juce::Component& menu) { in.type (menu, { down, enter }); } },
+          [=] (juce::Component& menu) { tw::test::typeInto (menu, { down, enter }); } },
         { "a page's menu: an EQ band's \"On\"", [] (Scene& s) { s.view->openFxPage (0); },
           [] (Scene& s) {
               auto& graph = *s.view->fxPage->getGraph();
               s.clickAt (s.view->getLocalPoint (&graph, graph.handlePosition (EqGraph::midBand)), rightButton);
           },
-          [=] (PeerInput& in, juce::Component& menu) { in.type (menu, { down, enter }); } },
+          [=] (juce::Component& menu) { tw::test::typeInto (menu, { down, enter }); } },
     };
     for (const auto& c : cases)
         pickLongAfterOpeningAndUndo (c);
@@ -267,7 +188,7 @@ TEST (MenuEditsX, HostChangesWhileAMenuIsOpenAreNeverTheUsers)
     // The snare fader's menu binds slider rows and toggle rows to the snare's parameters.
     const auto windows = desktopWindows();
     scene.click (scene.view->snareFader, rightButton);
-    auto* menu = newWindow (windows);
+    auto* menu = tw::test::windowOpenedSince (windows, generousMs);
     ASSERT_NE (menu, nullptr);
     tw::test::setLastEditBack (processor, 2000);
     const auto stamp = processor.requests.lastUserEditTime.load();
@@ -285,7 +206,7 @@ TEST (MenuEditsX, HostChangesWhileAMenuIsOpenAreNeverTheUsers)
     EXPECT_FALSE (processor.canUndo()) << "the host's changes are the baseline";
 
     // Dismissing the menu is no edit either.
-    scene.input.type (*menu, { juce::KeyPress::escapeKey });
+    tw::test::typeInto (*menu, { juce::KeyPress::escapeKey });
     tw::test::pump (50);
     EXPECT_EQ (processor.requests.lastUserEditTime.load(), stamp);
 }
@@ -302,14 +223,14 @@ TEST (MenuEditsX, APickFromTheReverbPagesTypeBoxIsAnEditOfThePage)
 
     const auto windows = desktopWindows();
     scene.click (scene.view->spacePage->verbTypeBox, leftButton);
-    auto* menu = newWindow (windows);
+    auto* menu = tw::test::windowOpenedSince (windows, generousMs);
     ASSERT_NE (menu, nullptr);
     tw::test::setLastEditBack (processor, 2000);
     const juce::uint32 pickedAt = juce::Time::getMillisecondCounter();
-    scene.input.type (*menu, { juce::KeyPress::downKey, juce::KeyPress::returnKey });
+    tw::test::typeInto (*menu, { juce::KeyPress::downKey, juce::KeyPress::returnKey });
 
     auto* type = processor.getParameterTree().getParameter ("verbType");
-    ASSERT_TRUE (pumpUntil ([&] { return juce::roundToInt (type->convertFrom0to1 (type->getValue())) != 1; }));
+    ASSERT_TRUE (pumpUntil ([&] { return juce::roundToInt (type->convertFrom0to1 (type->getValue())) != 1; }, generousMs));
     EXPECT_TRUE (tw::test::stampedSince (processor, pickedAt));
     EXPECT_TRUE (processor.requests.sequenceHold.load()) << "the page reported the user's pick";
 }
@@ -329,7 +250,7 @@ TEST (MenuEditsX, AValueTypedIntoAKnobLongAfterItsBoxOpenedIsTheUsersAndCtrlZTak
         scene.bench->mouseDown (at);
         scene.bench->mouseUp (at);
     }
-    ASSERT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() != nullptr; }, generousMs));
     label.getCurrentTextEditor()->setText ("60", false);
     tw::test::setLastEditBack (processor, 2000);
 

@@ -15,15 +15,6 @@
 
 namespace tw::test
 {
-/** Runs the message loop until `condition` holds, or at most `ms`: what merely
-    comes late on a loaded machine still passes. */
-inline bool pumpUntil (const std::function<bool()>& condition, int ms = 20000)
-{
-    for (int waited = 0; waited < ms && !condition(); waited += 10)
-        pump (10);
-    return condition();
-}
-
 /** Waits until the processor's timer has run once more from now. The probe is
     a save request for a slot that does not exist: the tick answers it and
     changes nothing that the history tracks. */
@@ -31,7 +22,7 @@ inline bool waitForProcessorTick (TickwrenAudioProcessor& processor)
 {
     const int answered = processor.requests.saveResultCount.load();
     processor.requests.saveRequest.store (Slot::numSlots);
-    return pumpUntil ([&] { return processor.requests.saveResultCount.load() != answered; });
+    return pumpUntil ([&] { return processor.requests.saveResultCount.load() != answered; }, 20000);
 }
 
 /** Every parameter's normalised value, in the processor's order. */
