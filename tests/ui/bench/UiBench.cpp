@@ -16,6 +16,21 @@ void prepareWindowSystem(); // tests/ui-window/WindowSystem.cpp: kept apart from
 
 namespace tw::test
 {
+namespace
+{
+/** A notched wheel turned by `deltaY`, not sideways. */
+juce::MouseWheelDetails verticalWheel (float deltaY)
+{
+    juce::MouseWheelDetails details;
+    details.deltaX = 0.0f;
+    details.deltaY = deltaY;
+    details.isReversed = false;
+    details.isSmooth = false;
+    details.isInertial = false;
+    return details;
+}
+} // namespace
+
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -113,14 +128,8 @@ void MouseDriver::doubleClick (juce::Point<float> p, juce::ModifierKeys mods)
 
 void MouseDriver::wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods)
 {
-    juce::MouseWheelDetails details;
-    details.deltaX = 0.0f;
-    details.deltaY = deltaY;
-    details.isReversed = false;
-    details.isSmooth = false;
-    details.isInertial = false;
     juce::ModifierKeys::currentModifiers = mods;
-    component.mouseWheelMove (makeEvent (p, mods, 1, false), details);
+    component.mouseWheelMove (makeEvent (p, mods, 1, false), verticalWheel (deltaY));
 }
 
 void MouseDriver::dragFromTo (juce::Point<float> from, juce::Point<float> to, int steps, juce::ModifierKeys mods)
@@ -176,13 +185,7 @@ void sendMouse (juce::ComponentPeer& peer, juce::Point<float> at, juce::Modifier
 
 void sendWheel (juce::ComponentPeer& peer, juce::Point<float> at, float deltaY, juce::int64 time)
 {
-    juce::MouseWheelDetails details;
-    details.deltaX = 0.0f;
-    details.deltaY = deltaY;
-    details.isReversed = false;
-    details.isSmooth = false;
-    details.isInertial = false;
-    peer.handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
+    peer.handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, verticalWheel (deltaY));
 }
 
 /** Event times for input to other windows, well apart from any WindowBench's. */
