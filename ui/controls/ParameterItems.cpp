@@ -1,5 +1,7 @@
 #include "ui/controls/ParameterItems.h"
 
+#include "ui/controls/UserEdits.h"
+
 #include <cmath>
 
 namespace tw::ui
@@ -125,9 +127,11 @@ void SliderItem::paint (juce::Graphics& g)
 
 namespace
 {
-/** Sets a normalised value inside its own host gesture. */
-void setAsGesture (juce::RangedAudioParameter& parameter, float normalised)
+/** The user's edit from an open menu: stamped as it is made, then set
+    inside its own host gesture. */
+void setAsUserGesture (juce::AudioProcessorValueTreeState& state, juce::RangedAudioParameter& parameter, float normalised)
 {
+    stampUserEdit (state);
     parameter.beginChangeGesture();
     parameter.setValueNotifyingHost (normalised);
     parameter.endChangeGesture();
@@ -142,7 +146,8 @@ std::unique_ptr<TickItem> makeToggleItem (juce::AudioProcessorValueTreeState& st
         return std::make_unique<TickItem> (text, [] { return false; }, [] {}, false);
 
     auto isOn = [parameter] { return parameter->convertFrom0to1 (parameter->getValue()) > 0.5f; };
-    return std::make_unique<TickItem> (text, isOn, [parameter, isOn] { setAsGesture (*parameter, isOn() ? 0.0f : 1.0f); }, false);
+    return std::make_unique<TickItem> (
+        text, isOn, [&state, parameter, isOn] { setAsUserGesture (state, *parameter, isOn() ? 0.0f : 1.0f); }, false);
 }
 
 std::unique_ptr<TickItem> makeChoiceItem (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
@@ -155,9 +160,9 @@ std::unique_ptr<TickItem> makeChoiceItem (juce::AudioProcessorValueTreeState& st
     return std::make_unique<TickItem> (
         text,
         [parameter, index] { return juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue())) == index; },
-        [parameter, index] {
+        [&state, parameter, index] {
             const auto& range = parameter->getNormalisableRange();
-            setAsGesture (*parameter, range.convertTo0to1 (range.snapToLegalValue ((float) index)));
+            setAsUserGesture (state, *parameter, range.convertTo0to1 (range.snapToLegalValue ((float) index)));
         },
         true);
 }

@@ -39,7 +39,8 @@ public:
     void detach() override;
 };
 
-/** A label and a slider with a value box, bound to a parameter. */
+/** A label and a slider with a value box, bound to a parameter; the binding
+    stamps each change the user begins on it. */
 class SliderItem : public ParameterItem
 {
 public:
@@ -60,12 +61,14 @@ private:
 };
 
 /** A toggle item: ticked while the parameter is above 0.5; a click flips it
-    inside one host gesture. */
+    inside one host gesture, stamped as the user's edit (the menu may have
+    been open for long). */
 std::unique_ptr<TickItem> makeToggleItem (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
                                           const juce::String& text);
 
 /** A radio item for one index of a choice or stepped parameter: ticked while
-    the value rounds to it; a click sets it (a gesture even when unchanged). */
+    the value rounds to it; a click sets it (a gesture even when unchanged),
+    stamped as the user's edit. */
 std::unique_ptr<TickItem> makeChoiceItem (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
                                           int index, const juce::String& text);
 

@@ -1,11 +1,14 @@
 #include "ui/controls/SliderBinding.h"
 
+#include "ui/controls/UserEdits.h"
+
 namespace tw::ui
 {
-SliderBinding::SliderBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& s)
-    : juce::AudioProcessorValueTreeState::SliderAttachment (state, parameterId, s),
-      slider (s),
-      parameter (state.getParameter (parameterId))
+SliderBinding::SliderBinding (juce::AudioProcessorValueTreeState& s, const juce::String& parameterId, juce::Slider& sl)
+    : juce::AudioProcessorValueTreeState::SliderAttachment (s, parameterId, sl),
+      state (s),
+      slider (sl),
+      parameter (s.getParameter (parameterId))
 {
     slider.addListener (this);
 }
@@ -15,5 +18,13 @@ SliderBinding::~SliderBinding()
     slider.removeListener (this);
     if (dragging && parameter != nullptr)
         parameter->endChangeGesture();
+}
+
+void SliderBinding::sliderDragStarted (juce::Slider*)
+{
+    dragging = true;
+    stampUserEdit (state);
+    if (onUserEdit)
+        onUserEdit();
 }
 } // namespace tw::ui

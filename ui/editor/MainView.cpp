@@ -87,8 +87,7 @@ void TickwrenMainView::buildTopBar()
     for (int style = 0; style <= 13; ++style)
         styleBox.addItem (tw::core::getStyleName (style), style + 1);
     addAndMakeVisible (styleBox);
-    styleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        processor->getParameterTree(), "style", styleBox);
+    styleAttachment = std::make_unique<tw::ui::ComboBoxBinding> (processor->getParameterTree(), "style", styleBox);
 
     rollButton.onRoll = [this] { processor->rollPattern(); };
     rollButton.onAltRoll = [this] { processor->rollPattern(); };
@@ -160,8 +159,7 @@ void TickwrenMainView::buildSendSection()
 {
     verbTypeBox.addItemList ({ "room", "plate", "hall", "spring" }, 1);
     addAndMakeVisible (verbTypeBox);
-    verbTypeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        processor->getParameterTree(), "verbType", verbTypeBox);
+    verbTypeAttachment = std::make_unique<tw::ui::ComboBoxBinding> (processor->getParameterTree(), "verbType", verbTypeBox);
 
     const std::pair<Knob*, const char*> delayKnobs[] = { { &delayNoteKnob, "delayNote" },
                                                          { &delayMsKnob, "delayMs" },
@@ -387,8 +385,7 @@ void TickwrenMainView::attachButton (juce::Button& button, const juce::String& i
 {
     if (processor->getParameterTree().getParameter (id) == nullptr)
         return;
-    buttonAttachments.push_back (
-        std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor->getParameterTree(), id, button));
+    buttonAttachments.push_back (std::make_unique<tw::ui::ButtonBinding> (processor->getParameterTree(), id, button));
 }
 
 // ---- callbacks -----------------------------------------------------------------------

@@ -8,6 +8,9 @@
 
 void TickwrenMainView::captureGrooveFromFile (const juce::File& file)
 {
+    // A drop or a chooser's answer: no press inside the view came with it, and
+    // a fresh capture may turn "capture" up.
+    processor->stampUserEdit();
     const auto error = processor->loadCaptureLoop (file);
     if (error.isNotEmpty())
         showStatusMessage (error);

@@ -314,8 +314,6 @@ void TickwrenMainView::handleDecayMenuResult (int voice, int id)
 {
     if (id != resetId)
         return;
-    // The reset counts as the user's edit in the undo history.
-    processor->stampUserEdit();
     const auto& ids = idsOf (voice);
     for (const char* parameterId : { ids.decayCurve, ids.gate, ids.gateNext })
         tw::ui::resetParameter (*processor, parameterId);

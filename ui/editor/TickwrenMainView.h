@@ -7,6 +7,8 @@
 #include "ui/editor/MidiDragButton.h"
 #include "ui/editor/PageBacking.h"
 #include "ui/editor/SwitchableTooltipWindow.h"
+#include "ui/controls/ButtonBinding.h"
+#include "ui/controls/ComboBoxBinding.h"
 #include "ui/controls/ParameterItems.h"
 #include "ui/grid/PatternView.h"
 
@@ -310,8 +312,8 @@ public:
 
     /** Slider attachments that also close a gesture left open by a drag in progress. */
     std::vector<std::unique_ptr<tw::ui::SliderBinding>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> styleAttachment, verbTypeAttachment;
+    std::vector<std::unique_ptr<tw::ui::ButtonBinding>> buttonAttachments;
+    std::unique_ptr<tw::ui::ComboBoxBinding> styleAttachment, verbTypeAttachment;
 
     // The layout's captions, areas and separators (design coordinates).
     juce::Rectangle<int> logoArea, transportTextArea, chainTextArea;

@@ -6,6 +6,7 @@
 #include "ui/grid/PatternView.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/controls/UserEdits.h"
 #include "ui/editor/ParameterResets.h"
 
 #include <cmath>
@@ -126,17 +127,16 @@ struct PatternViewGestures
         once the grid is gone or the menu was dismissed. */
     static void showMenu (PatternView& v, juce::PopupMenu menu, int step, void (PatternView::*handler) (int, int))
     {
-        juce::Component::SafePointer<PatternView> grid (&v);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&v).withMousePosition(),
-                            [grid, step, handler] (int id)
-                            {
-                                auto* view = grid.getComponent();
-                                if (view == nullptr || id == 0)
-                                    return;
-                                (view->*handler) (step, id);
-                                if (view->onEdit)
-                                    view->onEdit();
-                            });
+        tw::ui::showMenuForUser (menu, juce::PopupMenu::Options().withTargetComponent (&v).withMousePosition(), v,
+                                 *v.processor,
+                                 [view = &v, step, handler] (int id)
+                                 {
+                                     if (id == 0)
+                                         return;
+                                     (view->*handler) (step, id);
+                                     if (view->onEdit)
+                                         view->onEdit();
+                                 });
     }
 
     static void pressSnareRow (PatternView& v, const juce::MouseEvent& e, int s)

@@ -4,6 +4,7 @@
 #include "core/presets/FactoryPresets.h"
 #include "core/presets/PresetFiles.h"
 #include "core/presets/PresetKinds.h"
+#include "ui/controls/UserEdits.h"
 #include "ui/look/ComponentTeardown.h"
 #include "ui/look/Palette.h"
 
@@ -216,12 +217,8 @@ void PresetBar::showPresetsMenu()
 {
     auto entries = std::make_shared<std::vector<Preset>>();
     auto menu = buildPresetsMenu (entries);
-    juce::Component::SafePointer<PresetBar> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (nameKey.get()).withDeletionCheck (*nameKey),
-                        [self, entries] (int id) {
-                            if (self != nullptr)
-                                self->handleMenuResult (id, entries);
-                        });
+    tw::ui::showMenuForUser (menu, juce::PopupMenu::Options().withTargetComponent (nameKey.get()).withDeletionCheck (*nameKey),
+                             *this, *processor, [this, entries] (int id) { handleMenuResult (id, entries); });
 }
 
 void PresetBar::handleMenuResult (int id, const Entries& entries)

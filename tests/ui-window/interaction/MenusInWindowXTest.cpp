@@ -26,54 +26,9 @@ float xOf (int step)
 const juce::ModifierKeys rightButton = juce::ModifierKeys::rightButtonModifier;
 const juce::ModifierKeys ctrlRight (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::ctrlModifier);
 
-/** Runs the message loop until the condition holds (at most `ms`), so a
-    loaded machine does not fail what merely came late. */
-bool waitFor (const std::function<bool()>& condition, int ms = 2000)
-{
-    for (int waited = 0; waited < ms && !condition(); waited += 10)
-        tw::test::pump (10);
-    return condition();
-}
-
-/** The top-level components on the desktop now. */
-juce::Array<juce::Component*> desktopWindows()
-{
-    juce::Array<juce::Component*> windows;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        windows.add (desktop.getComponent (i));
-    return windows;
-}
-
-/** The menu window that opened since `before` was taken, or null. */
-juce::Component* newMenuWindow (const juce::Array<juce::Component*>& before, int waitMs = 2000)
-{
-    juce::Component* found = nullptr;
-    waitFor (
-        [&]
-        {
-            for (auto* window : desktopWindows())
-                if (!before.contains (window) && window->isShowing())
-                    found = window;
-            return found != nullptr;
-        },
-        waitMs);
-    return found;
-}
-
-/** Keys typed into an open menu, as its window receives them; stops when
-    the menu has closed (a menu may close itself between two keys). */
-void typeIntoMenu (juce::Component& menuWindow, std::initializer_list<int> keyCodes)
-{
-    juce::Component::SafePointer<juce::Component> menu (&menuWindow);
-    for (int code : keyCodes)
-    {
-        if (menu == nullptr)
-            return;
-        menu->keyPressed (juce::KeyPress (code));
-        tw::test::pump (20);
-    }
-}
+using tw::test::desktopWindows;
+using tw::test::pumpUntil;
+using tw::test::windowOpenedSince;
 
 class GridInWindow : public ::testing::Test
 {
@@ -119,15 +74,15 @@ TEST_F (GridInWindow, ARightClickInTheStepAreaOnlyOpensTheStepMenu)
     const auto windows = desktopWindows();
     // Ctrl held, which would draw with the left button: the right click draws nothing.
     rightClick ({ xOf (6), 120.0f }, ctrlRight);
-    auto* menu = newMenuWindow (windows);
+    auto* menu = windowOpenedSince (windows);
     ASSERT_NE (menu, nullptr) << "the step menu is open";
     EXPECT_TRUE (Pattern::equals (processor->getPattern(), before));
     EXPECT_EQ (historyAdded(), 0);
     EXPECT_EQ (edits, 0);
 
     // "Rest" is the first enabled item on an undrawn step ("Open hat" is greyed).
-    typeIntoMenu (*menu, { juce::KeyPress::downKey, juce::KeyPress::returnKey });
-    EXPECT_TRUE (waitFor ([this] { return edits > 0; }));
+    tw::test::typeInto (*menu, { juce::KeyPress::downKey, juce::KeyPress::returnKey });
+    EXPECT_TRUE (pumpUntil ([this] { return edits > 0; }));
     EXPECT_EQ (processor->getPattern().drawnLevel[6], -1.0f);
     EXPECT_EQ (historyAdded(), 1);
     EXPECT_EQ (edits, 1);
@@ -137,7 +92,7 @@ TEST_F (GridInWindow, WithoutDrawModeOrCtrlARightClickInTheStepAreaDoesNothing)
 {
     const auto windows = desktopWindows();
     rightClick ({ xOf (6), 120.0f }, rightButton);
-    EXPECT_EQ (newMenuWindow (windows, 200), nullptr);
+    EXPECT_EQ (windowOpenedSince (windows, 200), nullptr);
     EXPECT_EQ (edits, 0);
 }
 
@@ -146,7 +101,7 @@ TEST_F (GridInWindow, ADismissedMenuOrAGridGoneBeforeTheAnswerChangesNothing)
     const auto before = processor->getPattern();
     auto windows = desktopWindows();
     rightClick ({ xOf (3), snareY }, rightButton);
-    ASSERT_NE (newMenuWindow (windows), nullptr);
+    ASSERT_NE (windowOpenedSince (windows), nullptr);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     tw::test::pump (80);
     EXPECT_TRUE (Pattern::equals (processor->getPattern(), before));
@@ -156,13 +111,13 @@ TEST_F (GridInWindow, ADismissedMenuOrAGridGoneBeforeTheAnswerChangesNothing)
     tw::test::pump (80);
     windows = desktopWindows();
     rightClick ({ xOf (3), snareY }, rightButton);
-    auto* menu = newMenuWindow (windows);
+    auto* menu = windowOpenedSince (windows);
     ASSERT_NE (menu, nullptr);
     juce::Component::SafePointer<juce::Component> menuAlive (menu);
     bench.reset();
     grid.reset();
     if (menuAlive != nullptr)
-        typeIntoMenu (*menuAlive.getComponent(),
+        tw::test::typeInto (*menuAlive.getComponent(),
                       { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
     tw::test::pump (80);
     EXPECT_TRUE (Pattern::equals (processor->getPattern(), before));
@@ -206,7 +161,7 @@ TEST (MainViewMenusX, ARightClickOnAKnobOpensItsMenuAndNeverMovesIt)
         bench.mouseDown (centre, rightButton);
         bench.mouseDrag (centre.translated (40.0f, -60.0f), rightButton);
         bench.mouseUp (centre.translated (40.0f, -60.0f));
-        EXPECT_NE (newMenuWindow (windows), nullptr) << id;
+        EXPECT_NE (windowOpenedSince (windows), nullptr) << id;
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << id;
         tw::test::pump (50);
         EXPECT_EQ (parameter->load(), before) << id;
@@ -225,9 +180,9 @@ TEST (MainViewMenusX, AWindowSizeResizesTheEditorAfterTheMenuHasClosed)
     const auto windows = desktopWindows();
     view.optionsButton.triggerClick();
     tw::test::pump (100);
-    auto* menu = newMenuWindow (windows);
+    auto* menu = windowOpenedSince (windows);
     ASSERT_NE (menu, nullptr);
-    typeIntoMenu (*menu, { juce::KeyPress::escapeKey });
+    tw::test::typeInto (*menu, { juce::KeyPress::escapeKey });
     tw::test::pump (50);
     EXPECT_EQ (editor->getWidth(), 1360);
 
@@ -242,7 +197,7 @@ TEST (MainViewMenusX, AWindowSizeResizesTheEditorAfterTheMenuHasClosed)
         const int widthBefore = editor->getWidth();
         view.handleOptionsMenuResult (c.id);
         EXPECT_EQ (editor->getWidth(), widthBefore) << "not inside the menu's callback";
-        waitFor ([&] { return editor->getWidth() == c.width; });
+        pumpUntil ([&] { return editor->getWidth() == c.width; });
         EXPECT_EQ (editor->getWidth(), c.width) << c.id;
         EXPECT_EQ (editor->getHeight(), c.height) << c.id;
     }

@@ -16,9 +16,31 @@ void prepareWindowSystem(); // tests/ui-window/WindowSystem.cpp: kept apart from
 
 namespace tw::test
 {
+namespace
+{
+/** A notched wheel turned by `deltaY`, not sideways. */
+juce::MouseWheelDetails verticalWheel (float deltaY)
+{
+    juce::MouseWheelDetails details;
+    details.deltaX = 0.0f;
+    details.deltaY = deltaY;
+    details.isReversed = false;
+    details.isSmooth = false;
+    details.isInertial = false;
+    return details;
+}
+} // namespace
+
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool pumpUntil (const std::function<bool()>& condition, int ms)
+{
+    for (int waited = 0; waited < ms && !condition(); waited += 10)
+        pump (10);
+    return condition();
 }
 
 juce::Image snapshot (juce::Component& component, float scale)
@@ -106,14 +128,8 @@ void MouseDriver::doubleClick (juce::Point<float> p, juce::ModifierKeys mods)
 
 void MouseDriver::wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods)
 {
-    juce::MouseWheelDetails details;
-    details.deltaX = 0.0f;
-    details.deltaY = deltaY;
-    details.isReversed = false;
-    details.isSmooth = false;
-    details.isInertial = false;
     juce::ModifierKeys::currentModifiers = mods;
-    component.mouseWheelMove (makeEvent (p, mods, 1, false), details);
+    component.mouseWheelMove (makeEvent (p, mods, 1, false), verticalWheel (deltaY));
 }
 
 void MouseDriver::dragFromTo (juce::Point<float> from, juce::Point<float> to, int steps, juce::ModifierKeys mods)
@@ -157,12 +173,34 @@ juce::Point<float> WindowBench::toPeer (juce::Point<float> p) const
     return window->getLocalPoint (&content, p);
 }
 
-void WindowBench::send (juce::Point<float> p, juce::ModifierKeys mods)
+namespace
+{
+/** Mouse input as a window's peer receives it from the X server. */
+void sendMouse (juce::ComponentPeer& peer, juce::Point<float> at, juce::ModifierKeys mods, juce::int64 time)
 {
     juce::ModifierKeys::currentModifiers = mods;
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+}
+
+void sendWheel (juce::ComponentPeer& peer, juce::Point<float> at, float deltaY, juce::int64 time)
+{
+    peer.handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, verticalWheel (deltaY));
+}
+
+/** Event times for input to other windows, well apart from any WindowBench's. */
+juce::int64 otherWindowTime = 50000000;
+
+juce::Point<float> centreInItsWindow (juce::Component& target)
+{
+    return target.getTopLevelComponent()->getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat());
+}
+} // namespace
+
+void WindowBench::send (juce::Point<float> p, juce::ModifierKeys mods)
+{
     time += 20;
-    peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, toPeer (p), mods,
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    sendMouse (peer(), toPeer (p), mods, time);
 }
 
 void WindowBench::mouseMove (juce::Point<float> p, juce::ModifierKeys mods) { send (p, mods.withoutMouseButtons()); }
@@ -172,19 +210,67 @@ void WindowBench::mouseUp (juce::Point<float> p, juce::ModifierKeys mods) { send
 
 void WindowBench::wheel (juce::Point<float> p, float deltaY)
 {
-    juce::MouseWheelDetails details;
-    details.deltaX = 0.0f;
-    details.deltaY = deltaY;
-    details.isReversed = false;
-    details.isSmooth = false;
-    details.isInertial = false;
     time += 20;
-    peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, toPeer (p), time, details);
+    sendWheel (peer(), toPeer (p), deltaY, time);
 }
 
 bool WindowBench::key (const juce::KeyPress& k)
 {
     return peer().handleKeyPress (k);
+}
+
+// --- Other windows -----------------------------------------------------------------
+
+juce::Array<juce::Component*> desktopWindows()
+{
+    juce::Array<juce::Component*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        windows.add (desktop.getComponent (i));
+    return windows;
+}
+
+juce::Component* windowOpenedSince (const juce::Array<juce::Component*>& before, int ms)
+{
+    juce::Component* found = nullptr;
+    pumpUntil (
+        [&]
+        {
+            for (auto* window : desktopWindows())
+                if (!before.contains (window) && window->isShowing())
+                    found = window;
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+void typeInto (juce::Component& window, std::initializer_list<int> keyCodes)
+{
+    juce::Component::SafePointer<juce::Component> alive (&window);
+    for (int code : keyCodes)
+    {
+        if (alive == nullptr)
+            return;
+        alive->keyPressed (juce::KeyPress (code));
+        pump (20);
+    }
+}
+
+void clickThroughPeer (juce::Component& target)
+{
+    auto& peer = *target.getTopLevelComponent()->getPeer();
+    const auto at = centreInItsWindow (target);
+    for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        sendMouse (peer, at, mods, otherWindowTime += 40);
+}
+
+void wheelThroughPeer (juce::Component& target, float deltaY)
+{
+    auto& peer = *target.getTopLevelComponent()->getPeer();
+    const auto at = centreInItsWindow (target);
+    sendMouse (peer, at, {}, otherWindowTime += 40);
+    sendWheel (peer, at, deltaY, otherWindowTime += 40);
 }
 
 // --- Processor ---------------------------------------------------------------------

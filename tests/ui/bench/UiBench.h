@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 class TickwrenAudioProcessor;
@@ -20,6 +22,10 @@ namespace tw::test
 /** Runs the message loop for a while so posted results (callAsync, async menus
     and dialogs, timers) arrive. */
 void pump (int milliseconds = 50);
+
+/** Runs the message loop until `condition` holds, or at most `ms`: what merely
+    comes late on a loaded machine still passes. */
+bool pumpUntil (const std::function<bool()>& condition, int ms = 2000);
 
 /** Renders a component (and its children) at the given scale, as the editor's
     scaled view would draw it. */
@@ -106,6 +112,23 @@ private:
     std::unique_ptr<juce::Component> window;
     juce::int64 time = 1000;
 };
+
+/** The top-level windows on the desktop now. */
+juce::Array<juce::Component*> desktopWindows();
+
+/** A window that opened since `before` was taken (a popup menu, say), waiting
+    up to `ms` for it; null when none did. */
+juce::Component* windowOpenedSince (const juce::Array<juce::Component*>& before, int ms = 2000);
+
+/** Keys typed into a window (an open menu), as it receives them; stops once
+    the window has gone (a menu may close itself between two keys). */
+void typeInto (juce::Component& window, std::initializer_list<int> keyCodes);
+
+/** A left click, or a wheel turn, at the centre of a component of any window
+    (a row of an open menu), through that window's peer as the X server
+    delivers the user's (tests/ui-window only). */
+void clickThroughPeer (juce::Component& target);
+void wheelThroughPeer (juce::Component& target, float deltaY);
 
 /** A fresh processor with a prepared audio side, for tests that need one. */
 std::unique_ptr<TickwrenAudioProcessor> makeProcessor (double sampleRate = 48000.0, int blockSize = 512);

@@ -1,6 +1,7 @@
 #include "ui/pages/fx/EqGraph.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/controls/UserEdits.h"
 #include "ui/pages/fx/ParameterEdits.h"
 #include "ui/look/Palette.h"
 
@@ -339,15 +340,10 @@ juce::PopupMenu EqGraph::buildBandMenu (int band) const
 
 void EqGraph::showBandMenu (int band)
 {
-    juce::Component::SafePointer<EqGraph> graph (this);
-    buildBandMenu (band).showMenuAsync (juce::PopupMenu::Options()
-                                            .withTargetComponent (this)
-                                            .withTargetScreenArea (juce::Rectangle<int> (1, 1) + juce::Desktop::getMousePosition()),
-                                        [graph, band] (int result)
-                                        {
-                                            if (graph != nullptr)
-                                                graph->applyBandMenuResult (band, result);
-                                        });
+    tw::ui::showMenuForUser (buildBandMenu (band),
+                             juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
+                                 juce::Rectangle<int> (1, 1) + juce::Desktop::getMousePosition()),
+                             *this, *processor, [this, band] (int result) { applyBandMenuResult (band, result); });
 }
 
 void EqGraph::applyBandMenuResult (int band, int result)

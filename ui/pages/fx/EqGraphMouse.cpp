@@ -1,5 +1,6 @@
 #include "ui/pages/fx/EqGraph.h"
 
+#include "ui/controls/UserEdits.h"
 #include "ui/pages/fx/ParameterEdits.h"
 
 #include <cmath>
@@ -31,14 +32,15 @@ void EqGraph::mouseDown (const juce::MouseEvent& e)
         if (e.mods.isPopupMenu() && plotArea.contains (e.position))
         {
             const auto at = e.position;
-            juce::Component::SafePointer<EqGraph> graph (this);
-            buildEmptyPlotMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
-                                                    juce::Rectangle<int> (1, 1) + juce::Desktop::getMousePosition()),
-                                                [graph, at] (int result)
-                                                {
-                                                    if (graph != nullptr && result == 1)
-                                                        graph->addBellAt (at);
-                                                });
+            tw::ui::showMenuForUser (buildEmptyPlotMenu(),
+                                     juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
+                                         juce::Rectangle<int> (1, 1) + juce::Desktop::getMousePosition()),
+                                     *this, *processor,
+                                     [this, at] (int result)
+                                     {
+                                         if (result == 1)
+                                             addBellAt (at);
+                                     });
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/pages/fx/FxChainOverlay.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/controls/UserEdits.h"
 
 // The chain presets menu and its dialogs. Every dialog belongs to the page
 // (one save window, one question) and its answer is acted on only when the
@@ -67,14 +68,14 @@ void FxChainOverlay::showPresetsMenu()
 {
     auto factory = tw::presets::getFactoryFxChains();
     auto user = tw::presets::loadUserFxChains();
-    juce::Component::SafePointer<FxChainOverlay> page (this);
-    buildPresetsMenu (factory, user)
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetsButton).withDeletionCheck (presetsButton),
-                        [page, factory, user] (int result)
-                        {
-                            if (page != nullptr && result != 0)
-                                page->applyPresetsMenuResult (result, factory, user);
-                        });
+    tw::ui::showMenuForUser (buildPresetsMenu (factory, user),
+                             juce::PopupMenu::Options().withTargetComponent (&presetsButton).withDeletionCheck (presetsButton),
+                             *this, *processor,
+                             [this, factory, user] (int result)
+                             {
+                                 if (result != 0)
+                                     applyPresetsMenuResult (result, factory, user);
+                             });
 }
 
 void FxChainOverlay::applyPresetsMenuResult (int result, const Chains& factory, const Chains& user)

@@ -57,8 +57,7 @@ void FxOverlay::bindLamp (LampButton& lamp, const juce::String& id, const juce::
     if (!tooltip.isEmpty())
         lamp.setTooltip (tooltip);
     if (tw::ui::fx::findParameter (processor->getParameterTree(), id) != nullptr)
-        buttonAttachments.push_back (
-            std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor->getParameterTree(), id, lamp));
+        buttonAttachments.push_back (std::make_unique<tw::ui::ButtonBinding> (processor->getParameterTree(), id, lamp));
 }
 
 void FxOverlay::bindKnob (Knob& knob, const juce::String& id, const juce::String& tooltip)
@@ -83,8 +82,7 @@ void FxOverlay::bindSlopeBox (juce::ComboBox& box, const juce::String& id)
     box.setWantsKeyboardFocus (false);
     addAndMakeVisible (box);
     if (tw::ui::fx::findParameter (processor->getParameterTree(), id) != nullptr)
-        comboAttachments.push_back (
-            std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processor->getParameterTree(), id, box));
+        comboAttachments.push_back (std::make_unique<tw::ui::ComboBoxBinding> (processor->getParameterTree(), id, box));
 }
 
 void FxOverlay::buildEqPage()

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/ButtonBinding.h"
+#include "ui/controls/ComboBoxBinding.h"
 #include "ui/controls/Knob.h"
 #include "ui/controls/LampButton.h"
 #include "ui/controls/NoKeyTextButton.h"
@@ -98,8 +100,8 @@ private:
     bool controlsLit = true;
 
     std::vector<std::unique_ptr<tw::ui::SliderBinding>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+    std::vector<std::unique_ptr<tw::ui::ButtonBinding>> buttonAttachments;
+    std::vector<std::unique_ptr<tw::ui::ComboBoxBinding>> comboAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxOverlay)
 };

@@ -120,14 +120,13 @@ void SpaceOverlay::bindLamp (LampButton& lamp, const juce::String& id, const juc
 {
     addChildComponent (lamp);
     lamp.setTooltip (tooltip);
-    if (tw::ui::fx::findParameter (processor->getParameterTree(), id) != nullptr)
-        buttonAttachments.push_back (
-            std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor->getParameterTree(), id, lamp));
-    lamp.onClick = [this]
-    {
-        if (onChange)
-            onChange();
-    };
+    if (tw::ui::fx::findParameter (processor->getParameterTree(), id) == nullptr)
+        return;
+    // The lamp's own click callback also fires when the host, undo or a preset
+    // switches it: only the user's click is an edit of this page.
+    auto binding = std::make_unique<tw::ui::ButtonBinding> (processor->getParameterTree(), id, lamp);
+    binding->onUserEdit = [this] { reportUserEdit(); };
+    buttonAttachments.push_back (std::move (binding));
 }
 
 void SpaceOverlay::bindKnob (Knob& knob, const juce::String& id, const juce::String& tooltip)
@@ -135,13 +134,12 @@ void SpaceOverlay::bindKnob (Knob& knob, const juce::String& id, const juce::Str
     addChildComponent (knob);
     auto& slider = knob.getSlider();
     if (tw::ui::fx::findParameter (processor->getParameterTree(), id) != nullptr)
-        sliderAttachments.push_back (std::make_unique<tw::ui::SliderBinding> (processor->getParameterTree(), id, slider));
-    slider.setTooltip (tooltip);
-    slider.onDragStart = [this]
     {
-        if (onChange)
-            onChange();
-    };
+        auto binding = std::make_unique<tw::ui::SliderBinding> (processor->getParameterTree(), id, slider);
+        binding->onUserEdit = [this] { reportUserEdit(); };
+        sliderAttachments.push_back (std::move (binding));
+    }
+    slider.setTooltip (tooltip);
     knob.sliderValueChanged();
 }
 
@@ -151,15 +149,18 @@ void SpaceOverlay::bindTypeBox()
     verbTypeBox.setWantsKeyboardFocus (false);
     addChildComponent (verbTypeBox);
     if (tw::ui::fx::findParameter (processor->getParameterTree(), "verbType") != nullptr)
-        typeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            processor->getParameterTree(), "verbType", verbTypeBox);
+    {
+        typeAttachment = std::make_unique<tw::ui::ComboBoxBinding> (processor->getParameterTree(), "verbType", verbTypeBox);
+        typeAttachment->onUserEdit = [this] { reportUserEdit(); };
+    }
     verbTypeBox.setTooltip (
         "Room: short and natural. Plate: dense and bright. Hall: big and long. Spring: twangy, with a chirp.");
-    verbTypeBox.onChange = [this]
-    {
-        if (onChange)
-            onChange();
-    };
+}
+
+void SpaceOverlay::reportUserEdit()
+{
+    if (onChange)
+        onChange();
 }
 
 // ---- sections ----------------------------------------------------------------------
@@ -239,8 +240,7 @@ juce::StringArray SpaceOverlay::resetIdsFor (int forSection)
 
 void SpaceOverlay::resetSection()
 {
-    if (onChange)
-        onChange();
+    reportUserEdit();
     for (const auto& id : resetIdsFor (section))
         tw::ui::fx::resetToDefaultAsGesture (processor->getParameterTree(), id);
 }

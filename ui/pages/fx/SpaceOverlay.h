@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/ButtonBinding.h"
+#include "ui/controls/ComboBoxBinding.h"
 #include "ui/controls/Knob.h"
 #include "ui/controls/LampButton.h"
 #include "ui/controls/NoKeyTextButton.h"
@@ -69,6 +71,9 @@ private:
     void bindLamp (LampButton& lamp, const juce::String& id, const juce::String& tooltip);
     void bindKnob (Knob& knob, const juce::String& id, const juce::String& tooltip);
     void bindTypeBox();
+    /** The user's own edit on the page: a knob's change begins, a lamp is
+        clicked, a type is picked. Never a change from elsewhere. */
+    void reportUserEdit();
     void layOutKnobs (const std::array<Knob*, 12>& knobs, int top, int x0, int iw);
     std::vector<juce::Component*> reverbControls();
     std::vector<juce::Component*> delayControlsWithoutTime();
@@ -80,8 +85,8 @@ private:
     juce::Rectangle<int> panelBounds;
 
     std::vector<std::unique_ptr<tw::ui::SliderBinding>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> typeAttachment;
+    std::vector<std::unique_ptr<tw::ui::ButtonBinding>> buttonAttachments;
+    std::unique_ptr<tw::ui::ComboBoxBinding> typeAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpaceOverlay)
 };

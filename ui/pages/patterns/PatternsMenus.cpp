@@ -8,6 +8,7 @@
 #include "pattern/memory/FactoryPatterns.h"
 #include "core/DataFolder.h"
 #include "pattern/memory/PatternFiles.h"
+#include "ui/controls/UserEdits.h"
 #include "ui/pages/patterns/SequenceEdits.h"
 
 namespace geometry = tw::ui::patternsGeometry;
@@ -72,12 +73,8 @@ void PatternsOverlay::showSlotMenu (int slot)
     juce::Array<juce::File> files;
     auto menu = buildSlotMenu (slot, files);
     const auto target = localAreaToGlobal (geometry::slotTile (layout.slotGrid, slot));
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (target),
-                        [safe = SafePointer<PatternsOverlay> (this), slot, files] (int result)
-                        {
-                            if (auto* page = safe.getComponent())
-                                page->handleSlotMenuResult (slot, result, files);
-                        });
+    tw::ui::showMenuForUser (menu, juce::PopupMenu::Options().withTargetScreenArea (target), *this, *processor,
+                             [this, slot, files] (int result) { handleSlotMenuResult (slot, result, files); });
 }
 
 void PatternsOverlay::handleSlotMenuResult (int slot, int result, const juce::Array<juce::File>& files)
@@ -138,12 +135,8 @@ void PatternsOverlay::showEntryMenu (int entry)
 {
     auto menu = buildEntryMenu (entry);
     const auto target = localAreaToGlobal (geometry::laneTile (layout.lane, entry));
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (target),
-                        [safe = SafePointer<PatternsOverlay> (this), entry] (int result)
-                        {
-                            if (auto* page = safe.getComponent())
-                                page->handleEntryMenuResult (entry, result);
-                        });
+    tw::ui::showMenuForUser (menu, juce::PopupMenu::Options().withTargetScreenArea (target), *this, *processor,
+                             [this, entry] (int result) { handleEntryMenuResult (entry, result); });
 }
 
 void PatternsOverlay::handleEntryMenuResult (int entry, int result)

@@ -47,8 +47,7 @@ PatternsOverlay::PatternsOverlay (TickwrenAudioProcessor& p) : processor (&p)
     quantizeBox.addItem ("recall on next 2 bars", 3);
     quantizeBox.setTooltip ("When a recalled slot starts while playing. Stopped, it starts at once.");
     addAndMakeVisible (quantizeBox);
-    quantizeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        p.getParameterTree(), "recallQuantize", quantizeBox);
+    quantizeAttachment = std::make_unique<tw::ui::ComboBoxBinding> (p.getParameterTree(), "recallQuantize", quantizeBox);
 
     setWantsKeyboardFocus (true);
     refreshHistoryButtons();

@@ -11,6 +11,7 @@
 #include "pattern/memory/Slot.h"
 #include "ui/pages/patterns/PatternFileChoosers.h"
 #include "ui/pages/patterns/PatternsLayout.h"
+#include "ui/controls/ComboBoxBinding.h"
 #include "ui/controls/LampButton.h"
 #include "ui/controls/NoKeyTextButton.h"
 #include "ui/dialogs/ConfirmDialog.h"
@@ -126,7 +127,7 @@ private:
     LampButton playLamp { "play", true };
     juce::ComboBox quantizeBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> playAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> quantizeAttachment;
+    std::unique_ptr<tw::ui::ComboBoxBinding> quantizeAttachment; // a pick from its popup is stamped as the user's edit
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<ConfirmDialog> question;

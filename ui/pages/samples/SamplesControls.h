@@ -5,6 +5,7 @@
 
 #include "ui/pages/samples/SamplesOverlay.h"
 #include "ui/look/PanelLookAndFeel.h"
+#include "ui/controls/ComboBoxBinding.h"
 #include "ui/controls/DragWell.h"
 #include "ui/controls/LampButton.h"
 #include "ui/controls/SliderBinding.h"
@@ -14,7 +15,7 @@
 struct SamplesOverlay::Controls
 {
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using ComboBoxAttachment = tw::ui::ComboBoxBinding; // a pick from its popup is stamped as the user's edit
 
     // The page draws with the program's look whether the editor or a test opened it.
     std::shared_ptr<PanelLookAndFeelInstall> look = PanelLookAndFeelInstall::getInstance();
