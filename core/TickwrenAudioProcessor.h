@@ -257,6 +257,10 @@ public:
     int readAnalyserSamples (float* destination) noexcept { return effects.readAnalyserSamples (destination); }
 
     double getProcessingSampleRate() const noexcept { return sampleRate; }
+    /** The rate the audio was last prepared with (44100 when the host gave
+        none); 0 before the first prepare. Any thread: the editor's views
+        follow it on their timers, whichever thread the host prepares from. */
+    double getPreparedSampleRate() const noexcept { return preparedSampleRate.load(); }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
     const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
 
@@ -410,6 +414,7 @@ private:
 
     double lastHostBpm = 120.0;
     double sampleRate = 44100.0;
+    std::atomic<double> preparedSampleRate{ 0.0 };
 
     std::shared_ptr<juce::PropertiesFile> uiSettings;
     // Written by the host's state calls (any thread), read by the editor.
