@@ -136,6 +136,13 @@ public:
     const Slot& getSlot (int index) const noexcept { return slots[juce::jlimit (0, Slot::numSlots - 1, index)]; }
     void setSequence (const Sequence& sequence);
     const Sequence& getSequence() const noexcept { return sequence; }
+    /** A copy of the sequence taken under the message lock, for readers that
+        do not hold it: a host may restore the state from its own thread. */
+    Sequence copySequence() const
+    {
+        const juce::ScopedLock sl (messageLock);
+        return sequence;
+    }
     void publishSlots();
     int findSlotMatchingCurrent() const;
     void applyPatternValues (const PatternValues& values);
