@@ -16,7 +16,14 @@ public:
 
     void writeTrackedValues (const std::vector<float>& values) override { processor.undoParameters.write (values); }
     Pattern getPattern() const override { return processor.getPattern(); }
-    void setPattern (const Pattern& pattern) override { processor.setPattern (pattern); }
+    void setPattern (const Pattern& pattern) override
+    {
+        processor.setPattern (pattern);
+        // Undo puts a pattern back without pushing it: the roll history's
+        // cursor follows, so the patterns page shows where the playing
+        // pattern stands and steps from there.
+        processor.history.moveCursorTo (pattern);
+    }
     std::int32_t getFxOrderWord() const override { return processor.fxOrderWord.load(); }
     void setFxOrder (const FxOrder& order) override { processor.setFxOrder (order); }
     const SamplePool* getPool() const override { return processor.getPool(); }

@@ -152,6 +152,7 @@ void TickwrenAudioProcessor::prepareToPlay (double hostSampleRate, int maximumBl
     snareDelayPos = 0;
 
     sampleRate = hostSampleRate > 0.0 ? hostSampleRate : 44100.0;
+    preparedSampleRate.store (sampleRate);
 
     player.prepare (sampleRate);
     previewBank.prepare (hostSampleRate);

@@ -136,6 +136,13 @@ public:
     const Slot& getSlot (int index) const noexcept { return slots[juce::jlimit (0, Slot::numSlots - 1, index)]; }
     void setSequence (const Sequence& sequence);
     const Sequence& getSequence() const noexcept { return sequence; }
+    /** A copy of the sequence taken under the message lock, for readers that
+        do not hold it: a host may restore the state from its own thread. */
+    Sequence copySequence() const
+    {
+        const juce::ScopedLock sl (messageLock);
+        return sequence;
+    }
     void publishSlots();
     int findSlotMatchingCurrent() const;
     void applyPatternValues (const PatternValues& values);
@@ -257,6 +264,10 @@ public:
     int readAnalyserSamples (float* destination) noexcept { return effects.readAnalyserSamples (destination); }
 
     double getProcessingSampleRate() const noexcept { return sampleRate; }
+    /** The rate the audio was last prepared with (44100 when the host gave
+        none); 0 before the first prepare. Any thread: the editor's views
+        follow it on their timers, whichever thread the host prepares from. */
+    double getPreparedSampleRate() const noexcept { return preparedSampleRate.load(); }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
     const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
 
@@ -411,6 +422,7 @@ private:
 
     double lastHostBpm = 120.0;
     double sampleRate = 44100.0;
+    std::atomic<double> preparedSampleRate{ 0.0 };
 
     std::shared_ptr<juce::PropertiesFile> uiSettings;
     // Written by the host's state calls (any thread), read by the editor.

@@ -39,6 +39,21 @@ const Pattern* PatternHistory::forward() noexcept
     return &entries[static_cast<size_t> (cursor)];
 }
 
+bool PatternHistory::moveCursorTo (const Pattern& pattern) noexcept
+{
+    const auto matches = [this, &pattern] (int index)
+    { return index >= 0 && index < size() && Pattern::equals (entries[static_cast<size_t> (index)], pattern); };
+
+    for (int distance = 0; distance < size(); ++distance)
+        for (const int index : { cursor - distance, cursor + distance })
+            if (matches (index))
+            {
+                cursor = index;
+                return true;
+            }
+    return false;
+}
+
 void PatternHistory::clear() noexcept
 {
     entries.clear();

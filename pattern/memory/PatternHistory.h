@@ -32,6 +32,12 @@ public:
         moved) at the last entry. */
     const Pattern* forward() noexcept;
 
+    /** Puts the cursor on the entry equal to `pattern` that lies nearest to
+        it (the earlier of two as near), when the history holds one; true
+        then. Undo puts a pattern back without a push: the cursor follows it,
+        so back and forward step from the pattern that plays. */
+    bool moveCursorTo (const Pattern& pattern) noexcept;
+
     /** Empties the history (cursor -1), as a restored host state does before
         it pushes its pattern. */
     void clear() noexcept;

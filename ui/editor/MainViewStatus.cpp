@@ -164,7 +164,7 @@ void TickwrenMainView::updateChainStatus()
     if (chainLamp.getToggleState() != sequenceOn)
         chainLamp.setToggleState (sequenceOn, juce::dontSendNotification);
 
-    const auto& sequence = p.getSequence();
+    const auto sequence = p.copySequence();
     const int entries = juce::jlimit (0, Sequence::maxEntries, (int)sequence.count);
     const int entry = p.status.sequenceEntry.load();
     juce::String text;
@@ -222,9 +222,9 @@ void TickwrenMainView::updateChainStatus()
 void TickwrenMainView::updateGreyedControls()
 {
     auto& p = *processor;
-    const auto& sequence = p.getSequence();
     const int slot = p.status.currentSlot.load();
-    const bool playing = (tw::ui::parameterValue (p, "sequence") > 0.5f && !p.requests.sequenceHold.load() && sequence.count > 0)
+    const bool playing = (tw::ui::parameterValue (p, "sequence") > 0.5f && !p.requests.sequenceHold.load()
+                          && p.copySequence().count > 0)
                          || (slot >= 0 && slot == p.findSlotMatchingCurrent());
 
     const Pattern pattern = p.getPattern();

@@ -114,6 +114,57 @@ TEST (PatternHistory, APushAfterMovingBackDropsTheNewerEntries)
     EXPECT_EQ (history.getPositionText(), "pattern 1 of 1");
 }
 
+// Undo puts a pattern back without a push; the cursor then stands on it (the
+// nearest copy when the history holds it twice), and stays put for a pattern
+// the history does not hold.
+TEST (PatternHistory, TheCursorFollowsAPatternPutBack)
+{
+    PatternHistory history;
+    for (int n : { 0, 1, 2, 1, 4, 5 })
+        history.push (numbered (n));
+    history.back(); // on 4, the fifth entry
+
+    struct Case
+    {
+        int pattern;
+        bool found;
+        int cursor;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 4, true, 4, "pattern 5 of 6" },  // already there
+        { 5, true, 5, "pattern 6 of 6" },
+        { 1, true, 3, "pattern 4 of 6" },  // the nearer of the two copies
+        { 0, true, 0, "pattern 1 of 6" },
+        { 1, true, 1, "pattern 2 of 6" },  // from the start, the other copy is the nearer
+        { 9, false, 1, "pattern 2 of 6" }, // not in the history: no move
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (history.moveCursorTo (numbered (c.pattern)), c.found) << c.pattern;
+        EXPECT_EQ (history.getCursor(), c.cursor) << c.pattern;
+        EXPECT_EQ (history.getPositionText(), c.text) << c.pattern;
+        EXPECT_EQ (history.size(), 6);
+    }
+    EXPECT_EQ (numberOf (history.back()), 0);
+    EXPECT_EQ (numberOf (history.forward()), 1);
+
+    PatternHistory empty;
+    EXPECT_FALSE (empty.moveCursorTo (numbered (1)));
+    EXPECT_EQ (empty.getCursor(), -1);
+}
+
+// Two copies as near either way: the earlier one.
+TEST (PatternHistory, ATieGoesToTheEarlierCopy)
+{
+    PatternHistory history;
+    for (int n : { 3, 7, 3 })
+        history.push (numbered (n));
+    history.back(); // on 7
+    EXPECT_TRUE (history.moveCursorTo (numbered (3)));
+    EXPECT_EQ (history.getCursor(), 0);
+}
+
 TEST (PatternHistory, EntriesAreCopies)
 {
     PatternHistory history;

@@ -6,6 +6,7 @@
 #include "ui/pages/fx/EqGraph.h"
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -379,4 +380,83 @@ TEST_F (GraphFixture, SnapshotShowsTheCurveAndTheBypassNote)
         if (tw::test::coloursNear (tw::test::pixelAt (image, x, (float)y), juce::Colour (0xfff2b33d), 40))
             ++amberRows;
     EXPECT_EQ (amberRows, 0); // grey while bypassed
+}
+
+namespace
+{
+/** True when every value the recorder saw written came inside an open
+    begin/end pair of its own parameter. */
+::testing::AssertionResult everyWriteInsideAGesture (const tw::test::GestureRecorder& recorder)
+{
+    std::map<juce::String, bool> open;
+    for (const auto& e : recorder.events)
+    {
+        const auto id = e.fromFirstOccurrenceOf (" ", false, false);
+        if (e.startsWith ("begin "))
+            open[id] = true;
+        else if (e.startsWith ("end "))
+            open[id] = false;
+        else if (!open[id])
+            return ::testing::AssertionFailure() << "\"" << e << "\" outside a gesture in: "
+                                                 << recorder.events.joinIntoString (", ");
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// A double-click is a press, a release, a second press that counts two clicks
+// and its release: the band switches once, whether the first press found it
+// off (the cuts at their defaults) or on, and every write is a host gesture.
+TEST_F (GraphFixture, ADoubleClickSwitchesABandOnceInsideGestures)
+{
+    struct Case
+    {
+        int band;
+        const char* onId;
+        bool onBefore;
+    };
+    const Case cases[] = {
+        { 0, "lowCutOn", false },
+        { 4, "highCutOn", false },
+        { 1, "lowShelfOn", true },
+        { 2, "midOn", true },
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        SCOPED_TRACE (c.onId);
+        ASSERT_EQ (on (*processor, c.onId), c.onBefore);
+
+        tw::test::GestureRecorder recorder (*processor);
+        tw::test::MouseDriver mouse (*graph);
+        mouse.doubleClick (handle (c.band));
+
+        EXPECT_EQ (on (*processor, c.onId), !c.onBefore);
+        EXPECT_EQ (recorder.eventsFor (c.onId).joinIntoString (", "),
+                   juce::String ("begin ") + c.onId + ", set " + c.onId + ", end " + c.onId);
+        EXPECT_TRUE (everyWriteInsideAGesture (recorder));
+        EXPECT_TRUE (recorder.gesturesPaired());
+        EXPECT_EQ (graph->draggedBand, -1);
+
+        // A second double-click switches it back, once again.
+        mouse.doubleClick (handle (c.band));
+        EXPECT_EQ (on (*processor, c.onId), c.onBefore);
+        EXPECT_EQ (recorder.eventsFor (c.onId).size(), 6);
+        EXPECT_TRUE (everyWriteInsideAGesture (recorder));
+    }
+}
+
+// Grabbing an off cut to drag it switches it on, in a gesture of its own.
+TEST_F (GraphFixture, GrabbingAnOffCutSwitchesItOnInsideAGesture)
+{
+    tw::test::GestureRecorder recorder (*processor);
+    tw::test::MouseDriver mouse (*graph);
+    const auto start = handle (4);
+    mouse.press (start);
+    mouse.drag (start + juce::Point<float> (-40.0f, 0.0f));
+    mouse.release (start + juce::Point<float> (-40.0f, 0.0f));
+    EXPECT_TRUE (on (*processor, "highCutOn"));
+    EXPECT_LT (plain (*processor, "highCut"), 12000.0f);
+    EXPECT_TRUE (everyWriteInsideAGesture (recorder));
+    EXPECT_TRUE (recorder.gesturesPaired());
 }

@@ -300,3 +300,61 @@ TEST_F (PatternFiles, ChooserSettingsAndForeignChooserResults)
     EXPECT_EQ (page->getOpenQuestion(), nullptr);
     EXPECT_EQ (page->getOpenMessage(), nullptr);
 }
+
+namespace
+{
+/** Every file and folder under `root`, as paths, to see that nothing appeared. */
+juce::String everythingUnder (const juce::File& root)
+{
+    juce::StringArray paths;
+    // Hidden files count too: a name of only ".twpattern" would make one.
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
+        paths.add (entry.getFile().getFullPathName());
+    paths.sort (false);
+    return paths.joinIntoString ("\n");
+}
+} // namespace
+
+// What a save chooser can hand back that is no file to write: the folder
+// itself, the folder above it, a folder inside it, and names that leave no
+// visible file name. Each is refused with a message; nothing is written
+// anywhere and the slot keeps its name.
+TEST_F (PatternFiles, AFolderOrANameWithoutAFileNameIsRefused)
+{
+    patternFolder().getChildFile ("Kits").createDirectory();
+    const auto folderPath = patternFolder().getFullPathName();
+    struct Case
+    {
+        const char* what;
+        juce::File chosen;
+    };
+    const Case cases[] = {
+        { "the pattern folder", patternFolder() },
+        { "the folder above, as a chooser spells it", juce::File (folderPath + "/..") },
+        { "a folder inside", patternFolder().getChildFile ("Kits") },
+        { "only the extension", patternFolder().getChildFile (".twpattern") },
+        { "blanks", patternFolder().getChildFile ("   ") },
+        { "dots in a folder not there", juce::File (folderPath + "/nowhere/..") },
+        { "a hidden name", patternFolder().getChildFile (".groove") },
+    };
+
+    Slot before;
+    before.copyFrom (processor->getSlot (2));
+    const auto filesBefore = everythingUnder (home.folder);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        page->savePatternFileFromSlot (2, c.chosen);
+        EXPECT_EQ (page->getOpenQuestion(), nullptr);
+        const auto* message = page->getOpenMessage();
+        const auto text = message != nullptr ? messageText (*message).replace ("\n", " ") : juce::String ("(no message)");
+        EXPECT_TRUE (text.contains ("Slot 3 is unchanged")) << text;
+        EXPECT_TRUE (sameSlot (processor->getSlot (2), before));
+        EXPECT_EQ (everythingUnder (home.folder), filesBefore);
+    }
+
+    // A plain name still saves, beside the refused ones.
+    page->savePatternFileFromSlot (2, patternFolder().getChildFile ("Kits").getChildFile ("tight"));
+    EXPECT_TRUE (patternFolder().getChildFile ("Kits").getChildFile ("tight.twpattern").existsAsFile());
+    EXPECT_EQ (processor->getSlot (2).name, "tight");
+}

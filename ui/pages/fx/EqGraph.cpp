@@ -20,8 +20,7 @@ EqGraph::EqGraph (TickwrenAudioProcessor& owner)
       scratch ((size_t)SpectrumAnalyser::size, 0.0f)
 {
     parameters.bind (tree);
-    const double rate = owner.getSampleRate();
-    eqState.prepare (rate > 0.0 ? rate : 48000.0);
+    followSampleRate();
     // Every pixel is painted (the screen's round corners over the panel's
     // colour), so a window repainting the analyser paints nothing under it.
     setOpaque (true);
@@ -235,9 +234,24 @@ void EqGraph::repaintFromTick (juce::Rectangle<int> area)
     repaint (area);
 }
 
+bool EqGraph::followSampleRate()
+{
+    // The same filter designs give another response at another rate, so the
+    // drawing filters follow the rate the audio was prepared with, however
+    // often the host prepares again while the graph is open.
+    const double rate = sampleRateForDisplay();
+    if (rate == drawnRate)
+        return false;
+    drawnRate = rate;
+    eqState.prepare (rate);
+    return true;
+}
+
 void EqGraph::tick()
 {
     tickRepaintArea.clear();
+    if (followSampleRate())
+        refreshPending = true;
     const auto settings = parameters.readEqSettings();
     if (refreshPending || settings.eqOn != lastSettings.eqOn || settings.bands != lastSettings.bands)
     {

@@ -20,8 +20,9 @@ class TickwrenAudioProcessor;
     plot, with the live spectrum of the output behind it.
 
     The curves come from an EqDynamics of the graph's own, fed the settings the
-    audio reads, so every curve is the response of the very filters the audio
-    runs; they are redesigned only when a band setting changes. The graph
+    audio reads at the rate the processor last prepared with, so every curve
+    is the response of the very filters the audio runs; they are redesigned
+    only when a band setting or that rate changes. The graph
     edits the parameters directly, always inside host gestures. */
 class EqGraph : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
 {
@@ -118,6 +119,8 @@ private:
     void storeAnalyserSwitch (bool wanted);
     float valueOf (const juce::String& id, float fallback = 0.0f) const;
     double sampleRateForDisplay() const;
+    /** Prepares the drawing filters again when the audio's rate moved; true then. */
+    bool followSampleRate();
 
     void repaintFromTick (juce::Rectangle<int> area);
     /** The analyser trace's y for every second pixel across the plot. */
@@ -142,6 +145,7 @@ private:
     juce::AudioProcessorValueTreeState& tree;
     ParameterTable parameters;
     EqDynamics eqState;
+    double drawnRate = 0.0; // the rate eqState was prepared with
     EqSettings lastSettings;
     bool refreshPending = true;
     int curveRefreshes = 0;
@@ -152,6 +156,8 @@ private:
 
     juce::Point<float> dragStart;
     float dragStartQ = 1.0f;
+    // The band the first press of a possible double-click switched on (-1: none).
+    int bandSwitchedOnByPress = -1;
 
     bool analyserOn = false;
     SpectrumAnalyser analyser;

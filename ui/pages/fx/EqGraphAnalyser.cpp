@@ -13,7 +13,8 @@ constexpr float displayRangeDb = 96.0f;
 
 double EqGraph::sampleRateForDisplay() const
 {
-    const double rate = processor->getSampleRate();
+    // Before the first prepare no audio runs: any rate would do.
+    const double rate = processor->getPreparedSampleRate();
     return rate > 0.0 ? rate : 48000.0;
 }
 

@@ -45,6 +45,11 @@ void EqGraph::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    // The first press of a click starts afresh; the second press of a
+    // double-click keeps what the first one switched.
+    if (e.getNumberOfClicks() <= 1)
+        bandSwitchedOnByPress = -1;
+
     selectBand (band);
     if (e.mods.isPopupMenu())
         showBandMenu (band);
@@ -58,7 +63,11 @@ void EqGraph::beginDrag (int band)
 {
     const auto ids = bandParameterIds (band);
     if (!isBandOn (band))
-        setParameterValue (ids.on, 1.0f);
+    {
+        // Grabbing an off band switches it on, as its own host gesture.
+        tw::ui::fx::setPlainValueAsGesture (tree, ids.on, 1.0f);
+        bandSwitchedOnByPress = band;
+    }
     draggedBand = band;
     dragStart = handlePosition (band);
     dragStartQ = valueOf (ids.quality, 0.0f);
@@ -114,8 +123,12 @@ void EqGraph::endDrag()
 void EqGraph::mouseDoubleClick (const juce::MouseEvent& e)
 {
     const int band = bandAt (e.position);
+    const bool switchedByItsFirstPress = band >= 0 && band == bandSwitchedOnByPress;
+    bandSwitchedOnByPress = -1;
     if (band >= firstBell)
         removeBell (band);
+    else if (switchedByItsFirstPress)
+        return; // the double-click's first press already switched this band on: one switch, not two
     else if (band >= 0)
         toggleBand (band);
     else if (plotArea.contains (e.position))

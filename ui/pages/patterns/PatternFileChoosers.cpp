@@ -50,6 +50,18 @@ juce::Array<juce::File> listFiles (const juce::File& folder)
     return files;
 }
 
+juce::String checkBeforeWriting (const juce::File& chosen)
+{
+    const auto target = withPatternExtension (chosen);
+    for (const auto& file : { chosen, target })
+        if (file.isDirectory())
+            return "\"" + file.getFileName() + "\" is a folder: choose a file name for the pattern.";
+    const auto name = target.getFileNameWithoutExtension();
+    if (name.trim().isEmpty() || name.startsWithChar ('.'))
+        return "\"" + target.getFileName() + "\" has no name of its own: give the pattern file a name.";
+    return {};
+}
+
 juce::String checkBeforeReading (const juce::File& file)
 {
     if (!file.existsAsFile())

@@ -45,6 +45,12 @@ juce::File withPatternExtension (const juce::File& chosen);
     maxListed. */
 juce::Array<juce::File> listFiles (const juce::File& folder);
 
+/** Why a chosen file cannot be saved to, or an empty text when it may: a
+    folder (the chooser can hand one back) is refused, and so is a name that
+    leaves no visible file name once ".twpattern" is added (empty, blank, or
+    starting with a dot, which file browsers and the slot menu hide). */
+juce::String checkBeforeWriting (const juce::File& chosen);
+
 /** Why a file cannot be loaded, or an empty text when it may be read. */
 juce::String checkBeforeReading (const juce::File& file);
 

@@ -94,12 +94,13 @@ void PatternsOverlay::savePatternFileFromSlot (int slot, const juce::File& chose
     if (!isSlotUsed (slot) || chosen == juce::File())
         return;
 
-    const auto target = files::withPatternExtension (chosen);
-    if (target.isDirectory())
+    // A refused name leaves the slot as it was: nothing is written or renamed.
+    if (const auto problem = files::checkBeforeWriting (chosen); problem.isNotEmpty())
     {
-        showMessage ("Pattern not saved", target.getFileName() + " is a folder.");
+        showMessage ("Pattern not saved", problem + " Slot " + juce::String (slot + 1) + " is unchanged.");
         return;
     }
+    const auto target = files::withPatternExtension (chosen);
     if (target.exists())
         askBeforeReplacing (slot, target);
     else
