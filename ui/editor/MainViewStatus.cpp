@@ -5,6 +5,7 @@
 #include "ui/editor/TickwrenMainView.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/editor/PoolSummary.h"
 #include "ui/editor/ParameterWrites.h"
 
 namespace
@@ -16,6 +17,14 @@ void appendPart (juce::String& text, const juce::String& part)
     if (text.isNotEmpty())
         text << separator;
     text << part;
+}
+
+// A host restoring the state from a thread of its own rewrites the sequence
+// under the message lock: the status lines read a copy taken under it.
+Sequence copySequence (TickwrenAudioProcessor& processor)
+{
+    const juce::ScopedLock sl (processor.getMessageLock());
+    return processor.getSequence();
 }
 
 // A component keeps its alpha as a byte, so 0.5 reads back as 128/255:
@@ -111,17 +120,16 @@ void TickwrenMainView::showStatusMessage (const juce::String& text)
 void TickwrenMainView::updateSampleStatus()
 {
     lastPoolStamp = processor->getPoolStamp();
-    const auto* pool = processor->getPool();
-    const bool builtIn = pool == nullptr || pool->builtIn;
+    const auto pool = tw::ui::readPoolSummary (*processor);
     juce::String text;
     if (statusMessageTicks > 0)
         text = statusMessage;
-    else if (builtIn)
+    else if (pool.builtIn)
         text = "built-in hats: drop your samples or a folder on the left third of the window";
     else
-        text = juce::String (pool->size()) + (pool->size() == 1 ? " sample loaded" : " samples loaded");
+        text = juce::String (pool.count) + (pool.count == 1 ? " sample loaded" : " samples loaded");
     statusLabel.setText (text, juce::dontSendNotification);
-    clearButton.setEnabled (!builtIn);
+    clearButton.setEnabled (!pool.builtIn);
 }
 
 void TickwrenMainView::updateRateKnobs()
@@ -164,7 +172,7 @@ void TickwrenMainView::updateChainStatus()
     if (chainLamp.getToggleState() != sequenceOn)
         chainLamp.setToggleState (sequenceOn, juce::dontSendNotification);
 
-    const auto& sequence = p.getSequence();
+    const auto sequence = copySequence (p);
     const int entries = juce::jlimit (0, Sequence::maxEntries, (int)sequence.count);
     const int entry = p.status.sequenceEntry.load();
     juce::String text;
@@ -222,7 +230,7 @@ void TickwrenMainView::updateChainStatus()
 void TickwrenMainView::updateGreyedControls()
 {
     auto& p = *processor;
-    const auto& sequence = p.getSequence();
+    const auto sequence = copySequence (p);
     const int slot = p.status.currentSlot.load();
     const bool playing = (tw::ui::parameterValue (p, "sequence") > 0.5f && !p.requests.sequenceHold.load() && sequence.count > 0)
                          || (slot >= 0 && slot == p.findSlotMatchingCurrent());
