@@ -1,5 +1,6 @@
 #include "ui/presets/PresetBar.h"
 
+#include "common/FileNames.h"
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FactoryPresets.h"
 #include "core/presets/PresetFiles.h"
@@ -299,13 +300,21 @@ void PresetBar::saveDialogDismissed (int result, int serial)
     if (result != 1 || name.isEmpty())
         return;
 
+    const auto target = tw::presets::findPresetSaveTarget (kind, name);
+    if (target.file == juce::File())
+    {
+        showMessage ("Preset not saved", tw::core::noFileNameMessage (name), "OK", {}, {});
+        return;
+    }
     auto preset = tw::presets::makePresetFromParameters (processor->getParameterTree(), kind, name);
-    const auto file = tw::presets::getPresetFile (kind, name);
-    if (! file.existsAsFile())
+    const auto file = target.file;
+    if (! target.replacesPreset)
     {
         writePreset (preset, file);
         return;
     }
+    // Only the preset of this very name is ever replaced, so the question
+    // names the preset that goes.
     juce::Component::SafePointer<PresetBar> self (this);
     showMessage ("Replace preset", "\"" + name + "\" exists. Replace it?", "Replace", "Cancel", [self, preset, file] {
         if (self != nullptr)
