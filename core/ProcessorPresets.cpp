@@ -13,6 +13,12 @@ juce::String TickwrenAudioProcessor::loadPreset (const tw::presets::Preset& pres
     return report;
 }
 
+std::optional<tw::presets::Preset> TickwrenAudioProcessor::getLoadedPreset() const
+{
+    const juce::ScopedLock sl (messageLock);
+    return loadedPreset;
+}
+
 void TickwrenAudioProcessor::setLoadedPreset (const tw::presets::Preset& preset)
 {
     const juce::ScopedLock sl (messageLock);

@@ -206,7 +206,9 @@ public:
     /** Applies a sound preset and remembers it as the loaded one; returns the
         apply report (empty when every id was known). */
     juce::String loadPreset (const tw::presets::Preset& preset);
-    const std::optional<tw::presets::Preset>& getLoadedPreset() const noexcept { return loadedPreset; }
+    /** A copy of the loaded preset, taken under the message lock: a host may
+        restore the state, and so replace the preset, from a thread of its own. */
+    std::optional<tw::presets::Preset> getLoadedPreset() const;
     /** Makes `preset` the loaded one without applying its values: a preset
         just saved from the present parameters already matches them. */
     void setLoadedPreset (const tw::presets::Preset& preset);

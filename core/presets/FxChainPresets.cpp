@@ -1,4 +1,5 @@
 #include "core/presets/FxChainPresets.h"
+#include "common/FileNames.h"
 #include "common/UntrustedXml.h"
 
 #include "core/DataFolder.h"
@@ -16,6 +17,7 @@ namespace
 {
 const juce::Identifier chainType{ "FxChain" };
 const juce::Identifier orderProperty{ "order" };
+const char* const chainFileExtension = ".xml";
 
 FxOrder makeOrder (std::initializer_list<int> units)
 {
@@ -167,18 +169,28 @@ FxOrder applyFxChain (juce::AudioProcessorValueTreeState& parameters, const juce
     return FxOrder::fromText (orderText);
 }
 
+juce::File getFxChainFileIn (const juce::File& dataFolder, const juce::String& name)
+{
+    const auto stem = tw::core::fileNameStemFor (name, chainFileExtension);
+    return stem.isEmpty() ? juce::File() : getFxChainFolderIn (dataFolder).getChildFile (stem + chainFileExtension);
+}
+
+juce::File getFxChainFile (const juce::String& name)
+{
+    return getFxChainFileIn (tw::core::getDataFolder(), name);
+}
+
 bool saveFxChainIn (const juce::File& dataFolder, juce::AudioProcessorValueTreeState& parameters, const FxOrder& order,
                     const juce::String& name, juce::String& errorText)
 {
-    const auto fileName = juce::File::createLegalFileName (name.trim());
-    if (fileName.isEmpty())
+    const auto target = getFxChainFileIn (dataFolder, name);
+    if (target == juce::File())
         return false;
 
     const auto xml = currentFxChain (parameters, order).createXml();
     if (xml == nullptr)
         return false;
 
-    const auto target = getFxChainFolderIn (dataFolder).getChildFile (fileName + ".xml");
     if (replaceFileWithText (target, xml->toString()))
         return true;
 

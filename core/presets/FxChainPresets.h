@@ -56,10 +56,16 @@ std::vector<FxChainPreset> loadUserFxChains();
     user edit before and holds the sequence for edit after. */
 FxOrder applyFxChain (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& chain);
 
-/** Writes the present chain to "<legal name>.xml" in the chain folder through a
-    temporary file, replacing a file of that name. False and nothing written
-    when the cleaned name is empty; false with `errorText` "can't write " and
-    the path when the file could not be written whole. */
+/** The chain file for `name`: tw::core::fileNameStemFor the name plus ".xml"
+    in the chain folder (at most 255 bytes, visible); juce::File() when the
+    name leaves no file name. */
+juce::File getFxChainFileIn (const juce::File& dataFolder, const juce::String& name);
+juce::File getFxChainFile (const juce::String& name);
+
+/** Writes the present chain to getFxChainFile through a temporary file,
+    replacing a file of that name. False and nothing written when the name
+    leaves no file name; false with `errorText` "can't write " and the path
+    when the file could not be written whole. */
 bool saveFxChainIn (const juce::File& dataFolder, juce::AudioProcessorValueTreeState& parameters, const FxOrder& order,
                     const juce::String& name, juce::String& errorText);
 bool saveFxChain (juce::AudioProcessorValueTreeState& parameters, const FxOrder& order, const juce::String& name,

@@ -1,4 +1,5 @@
 #include "core/presets/PresetFiles.h"
+#include "common/FileNames.h"
 #include "common/UntrustedXml.h"
 
 #include "core/DataFolder.h"
@@ -72,15 +73,51 @@ juce::File getPresetFolder (int kind)
 
 juce::File getPresetFileIn (const juce::File& dataFolder, int kind, const juce::String& name)
 {
-    auto fileName = juce::File::createLegalFileName (name.trim());
-    if (fileName.isEmpty())
-        fileName = "Preset";
-    return getPresetFolderIn (dataFolder, kind).getChildFile (fileName + presetFileExtension);
+    const auto stem = tw::core::fileNameStemFor (name, presetFileExtension);
+    if (stem.isEmpty())
+        return {};
+    return getPresetFolderIn (dataFolder, kind).getChildFile (stem + presetFileExtension);
 }
 
 juce::File getPresetFile (int kind, const juce::String& name)
 {
     return getPresetFileIn (tw::core::getDataFolder(), kind, name);
+}
+
+PresetSaveTarget findPresetSaveTargetIn (const juce::File& dataFolder, int kind, const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    const auto named = getPresetFileIn (dataFolder, kind, trimmed);
+    if (named == juce::File())
+        return {};
+
+    // The user's preset of this very name, wherever an earlier version put it
+    // (a cut of 128 characters, say); its own file first when there are two.
+    std::optional<juce::File> same;
+    for (const auto& preset : loadUserPresetsIn (dataFolder, kind))
+        if (preset.name == trimmed && (! same.has_value() || juce::File (preset.file) == named))
+            same = juce::File (preset.file);
+    if (same.has_value())
+        return { *same, true };
+
+    if (! named.exists())
+        return { named, false };
+
+    // Another preset, or a file that reads as none, holds the file name: it
+    // stays, and the new preset takes the first free numbered name.
+    for (int number = 2;; ++number)
+    {
+        const auto suffix = " (" + juce::String (number) + ")";
+        const auto stem = tw::core::fileNameStemFor (trimmed, presetFileExtension, tw::core::utf8Bytes (suffix));
+        const auto numbered = named.getSiblingFile (stem + suffix + presetFileExtension);
+        if (! numbered.exists())
+            return { numbered, false };
+    }
+}
+
+PresetSaveTarget findPresetSaveTarget (int kind, const juce::String& name)
+{
+    return findPresetSaveTargetIn (tw::core::getDataFolder(), kind, name);
 }
 
 std::vector<Preset> loadUserPresetsIn (const juce::File& dataFolder, int kind)

@@ -22,10 +22,26 @@ juce::File getSoundPresetsFolder();
 juce::File getPresetFolderIn (const juce::File& dataFolder, int kind);
 juce::File getPresetFolder (int kind);
 
-/** The file a preset of `name` is saved to: the trimmed name made a legal file
-    name ("Preset" when that leaves nothing) plus ".twpreset". Not created. */
+/** The file named after a preset of `name`: tw::core::fileNameStemFor the
+    name plus ".twpreset" (at most 255 bytes, visible); juce::File() when the
+    name leaves no file name. Not created. */
 juce::File getPresetFileIn (const juce::File& dataFolder, int kind, const juce::String& name);
 juce::File getPresetFile (int kind, const juce::String& name);
+
+/** Where saving a preset of `name` writes. File names drop characters, so two
+    different names can lead to one file name ("Drums:Funk", "DrumsFunk"):
+    saving replaces only the user preset of this very name, and a new name
+    whose file name another file already holds gets a numbered file name
+    ("DrumsFunk (2)") beside it. The listing shows the names stored inside. */
+struct PresetSaveTarget
+{
+    /** juce::File() when the name leaves no file name: nothing is saved. */
+    juce::File file;
+    /** True when the file holds the user preset of this very name. */
+    bool replacesPreset = false;
+};
+PresetSaveTarget findPresetSaveTargetIn (const juce::File& dataFolder, int kind, const juce::String& name);
+PresetSaveTarget findPresetSaveTarget (int kind, const juce::String& name);
 
 /** Every readable user preset of the kind, sorted by name in natural order.
     Files that do not parse, have another root or kind, or hold a value that is

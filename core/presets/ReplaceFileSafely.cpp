@@ -13,8 +13,13 @@ bool replaceFileWithText (const juce::File& target, const juce::String& text)
     const auto content = withCrLfLineEnds (text).toStdString();
 
     // The temporary file is deleted by its destructor whatever happens, and the
-    // target is only touched by the final rename.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    // target is only touched by the final rename. JUCE would name it after the
+    // target plus "_temp" and eight digits, which no longer fits when the
+    // target's name takes nearly the 255 bytes a file name may have; a short
+    // hidden name always fits.
+    const auto temporaryName = ".temp" + juce::String::toHexString (juce::Random().nextInt());
+    juce::TemporaryFile temporary (
+        target, target.getParentDirectory().getNonexistentChildFile (temporaryName, target.getFileExtension(), false));
     {
         juce::FileOutputStream stream (temporary.getFile(), 16384);
         if (!stream.openedOk())

@@ -4,7 +4,8 @@
 
 namespace tw::presets
 {
-/** Writes `text` as UTF-8 to a hidden temporary file beside `target`, with each
+/** Writes `text` as UTF-8 to a hidden temporary file beside `target` (of a
+    short name, so a target name of up to 255 bytes works), with each
     bare line feed turned into CR LF, and only when every byte reached the disk
     replaces `target` with it. On any failure the target is left as it was, the
     temporary file is removed and false is returned. */

@@ -6,6 +6,8 @@
 // state. Built with ThreadSanitizer: a data race between the editor's reads
 // and the audio thread fails the run.
 
+#include "core/presets/FactoryPresets.h"
+#include "reliability/RestoringHost.h"
 #include "reliability/StressThreads.h"
 #include "samples/slicer/LoopTestFixtures.h"
 #include "ui/editor/MainViewPages.h"
@@ -158,4 +160,58 @@ TEST (EditorStress, DISABLED_TheEditorAndItsPagesWhileTheHostRestoresFromItsOwnT
     EXPECT_GT (rounds, 2);
     EXPECT_GT (host.rounds.load(), 2);
     EXPECT_FALSE (audio.nonFinite.load());
+}
+
+// A host that restores the state from a thread of its own, again and again,
+// each state with another sound preset, sequence and slots, while the main
+// view and its preset bar tick, paint and build their menus on the message
+// thread. Every read of what a restore replaces must hold the message lock.
+TEST (EditorStress, TheMainViewAndPresetBarWhileTheHostRestoresFromItsOwnThread)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto processor = std::make_unique<TickwrenAudioProcessor>();
+    processor->prepareToPlay (48000.0, 512);
+    auto* sequenceOn = processor->getParameterTree().getParameter ("sequence");
+    sequenceOn->setValueNotifyingHost (1.0f);
+
+    processor->saveSlot (0);
+    processor->saveSlot (1);
+    Sequence sequence;
+    sequence.count = 2;
+    sequence.entries[0] = { 0, 2 };
+    sequence.entries[1] = { 1, 4 };
+    processor->setSequence (sequence);
+    std::vector<juce::MemoryBlock> states;
+    states.push_back (tw::reliability::stateWithPreset (*processor, tw::presets::getFactoryPresets (0)[1]));
+    processor->setSequence (Sequence());
+    processor->clearSlot (1);
+    states.push_back (tw::reliability::stateWithPreset (*processor, tw::presets::getFactoryPresets (1).back()));
+
+    auto editor = std::make_unique<TickwrenAudioProcessorEditor> (*processor);
+    auto& view = editor->getMainView();
+    tw::reliability::RestoringHost host (*processor, std::move (states));
+
+    const int wanted = 150;
+    int rounds = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes (5);
+    while ((rounds < wanted || host.restores.load() < wanted) && std::chrono::steady_clock::now() < end)
+    {
+        tw::reliability::exercisePresetBar (*view.presetBar);
+        // Runs of reads with nothing else between them that takes the lock,
+        // so a read that skipped it has no order with the host's writes.
+        for (int i = 0; i < 20; ++i)
+            view.updateChainStatus();
+        for (int i = 0; i < 20; ++i)
+            view.makeCaptureMenu();
+        view.updateGreyedControls();
+        view.updateSampleStatus();
+        pump (5); // the view's and the bar's own timers too
+        ++rounds;
+    }
+    host.stop();
+    editor.reset();
+
+    std::printf ("view rounds %d, host restores %d\n", rounds, host.restores.load());
+    EXPECT_GE (rounds, wanted);
+    EXPECT_GE (host.restores.load(), wanted);
 }

@@ -22,10 +22,18 @@ void TickwrenMainView::captureGrooveFromFile (const juce::File& file)
 juce::PopupMenu TickwrenMainView::makeCaptureMenu() const
 {
     juce::PopupMenu menu;
-    const bool loaded = processor->getCapture().valid;
+    // The capture is read under the message lock: a host restoring the state
+    // from a thread of its own replaces it meanwhile.
+    bool loaded = false;
+    juce::String summary;
+    {
+        const juce::ScopedLock sl (processor->getMessageLock());
+        loaded = processor->getCapture().valid;
+        summary = processor->getCaptureSummary();
+    }
     if (loaded)
     {
-        const auto lines = juce::StringArray::fromLines (processor->getCaptureSummary());
+        const auto lines = juce::StringArray::fromLines (summary);
         menu.addSectionHeader ("captured: " + lines[0]);
         if (lines[1].isNotEmpty())
             menu.addSectionHeader (lines[1]);

@@ -6,6 +6,7 @@
 #include "ui/editor/TickwrenMainView.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/editor/PoolSummary.h"
 #include "samples/SampleFiles.h"
 
 namespace
@@ -112,15 +113,15 @@ void TickwrenMainView::sliceLoopFile (const juce::File& file)
     if (confirmDialog != nullptr)
         return;
 
-    const auto* pool = processor->getPool();
-    if (pool == nullptr || pool->builtIn)
+    const auto pool = tw::ui::readPoolSummary (*processor);
+    if (pool.builtIn)
     {
         // The slices replace the built-in kit: nothing of the user's to ask about.
         patternView.showMessage (processor->sliceLoopIntoPool (file, true));
         return;
     }
 
-    const int count = pool->size();
+    const int count = pool.count;
     const juce::String message = "Its hits become samples. Add them to the " + juce::String (count) +
                                  (count == 1 ? " sample" : " samples") +
                                  " in the pool, or clear the pool first? Undo takes either back.";

@@ -4,6 +4,7 @@
 #include "ui/editor/TickwrenMainView.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/editor/PoolSummary.h"
 
 namespace
 {
@@ -67,11 +68,11 @@ void TickwrenMainView::confirmClearSamples()
 {
     if (confirmDialog != nullptr)
         return;
-    const auto* pool = processor->getPool();
-    if (pool == nullptr || pool->builtIn)
+    const auto pool = tw::ui::readPoolSummary (*processor);
+    if (pool.builtIn)
         return;
 
-    const int count = pool->size();
+    const int count = pool.count;
     // The command key is Ctrl on this platform.
     const juce::String message = "The " + juce::String (count) + (count == 1 ? " sample" : " samples")
                                  + " you loaded go, and the built-in hats play instead. Undo (Ctrl+Z) brings them back.";

@@ -5,6 +5,7 @@
 #include "ui/editor/TickwrenMainView.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/editor/PoolSummary.h"
 #include "ui/editor/ParameterWrites.h"
 
 namespace
@@ -111,17 +112,16 @@ void TickwrenMainView::showStatusMessage (const juce::String& text)
 void TickwrenMainView::updateSampleStatus()
 {
     lastPoolStamp = processor->getPoolStamp();
-    const auto* pool = processor->getPool();
-    const bool builtIn = pool == nullptr || pool->builtIn;
+    const auto pool = tw::ui::readPoolSummary (*processor);
     juce::String text;
     if (statusMessageTicks > 0)
         text = statusMessage;
-    else if (builtIn)
+    else if (pool.builtIn)
         text = "built-in hats: drop your samples or a folder on the left third of the window";
     else
-        text = juce::String (pool->size()) + (pool->size() == 1 ? " sample loaded" : " samples loaded");
+        text = juce::String (pool.count) + (pool.count == 1 ? " sample loaded" : " samples loaded");
     statusLabel.setText (text, juce::dontSendNotification);
-    clearButton.setEnabled (!builtIn);
+    clearButton.setEnabled (!pool.builtIn);
 }
 
 void TickwrenMainView::updateRateKnobs()

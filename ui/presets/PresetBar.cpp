@@ -1,5 +1,6 @@
 #include "ui/presets/PresetBar.h"
 
+#include "common/FileNames.h"
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FactoryPresets.h"
 #include "core/presets/PresetFiles.h"
@@ -18,6 +19,11 @@ using tw::presets::Preset;
 bool sameEntry (const Preset& a, const Preset& b)
 {
     return a.name == b.name && a.factory == b.factory;
+}
+
+int kindOf (const std::optional<Preset>& loaded)
+{
+    return loaded ? loaded->kind : tw::presets::grooveKind;
 }
 
 void noFocus (juce::Component& c)
@@ -50,18 +56,17 @@ void PresetBar::NameKey::paintButton (juce::Graphics& g, bool highlighted, bool)
     g.setColour (palette::screenDeep);
     g.drawRoundedRectangle (key, 4.0f, 1.0f);
 
-    const auto& loaded = bar->processor->getLoadedPreset();
+    const auto& shown = bar->shown;
     const int textWidth = juce::jmax (getWidth() - 20, 0);
     const int captionWidth = juce::jmin (textWidth, 80);
     g.setColour (palette::screenInkMuted);
     g.setFont (juce::Font (12.0f, juce::Font::plain));
-    g.drawText (loaded ? tw::presets::getKindKey (loaded->kind) : juce::String ("presets"),
-                10 + textWidth - captionWidth, 0, captionWidth, getHeight(), juce::Justification::centredRight, false);
+    g.drawText (shown.caption, 10 + textWidth - captionWidth, 0, captionWidth, getHeight(),
+                juce::Justification::centredRight, false);
 
     g.setColour (palette::screenInk);
     g.setFont (juce::Font (14.0f, juce::Font::bold));
-    const auto name = loaded ? loaded->name + (bar->modified ? " *" : "") : juce::String ("no preset");
-    g.drawText (name, 10, 0, textWidth - captionWidth, getHeight(), juce::Justification::centredLeft, true);
+    g.drawText (shown.name, 10, 0, textWidth - captionWidth, getHeight(), juce::Justification::centredLeft, true);
 }
 
 // --- PresetBar --------------------------------------------------------------------
@@ -79,6 +84,7 @@ PresetBar::PresetBar (TickwrenAudioProcessor& p) : processor (&p)
     previousKey.onClick = [this] { step (-1); };
     nextKey.onClick = [this] { step (1); };
     nameKey->onClick = [this] { showPresetsMenu(); };
+    refresh();
     startTimer (200);
 }
 
@@ -100,32 +106,41 @@ void PresetBar::resized()
 
 int PresetBar::currentKind() const
 {
-    const auto& loaded = processor->getLoadedPreset();
-    return loaded ? loaded->kind : tw::presets::grooveKind;
+    return kindOf (processor->getLoadedPreset());
 }
 
-void PresetBar::refreshModified()
+void PresetBar::refresh()
 {
-    const auto& loaded = processor->getLoadedPreset();
-    const bool now = loaded.has_value() && ! loaded->matchesParameters (processor->getParameterTree());
-    if (now == modified)
+    const auto loaded = processor->getLoadedPreset();
+    show (loaded, loaded.has_value() && ! loaded->matchesParameters (processor->getParameterTree()));
+}
+
+void PresetBar::show (const std::optional<Preset>& loaded, bool isModified)
+{
+    modified = isModified;
+    Shown now;
+    now.caption = loaded ? tw::presets::getKindKey (loaded->kind) : juce::String ("presets");
+    now.name = loaded ? loaded->name + (modified ? " *" : "") : juce::String ("no preset");
+    if (now == shown)
         return;
-    modified = now;
+    shown = now;
     nameKey->repaint();
 }
 
 void PresetBar::loadPreset (const Preset& preset)
 {
     const auto report = processor->loadPreset (preset);
-    modified = false;
-    nameKey->repaint();
+    show (preset, false);
     if (report.isNotEmpty())
         showMessage ("Preset " + preset.name, report, "OK", {}, {});
 }
 
 void PresetBar::step (int delta)
 {
-    const int kind = currentKind();
+    // One copy for both the kind and the position, so the two agree even
+    // when a host restore replaces the loaded preset meanwhile.
+    const auto loaded = processor->getLoadedPreset();
+    const int kind = kindOf (loaded);
     auto list = tw::presets::getFactoryPresets (kind);
     for (auto& preset : tw::presets::loadUserPresets (kind))
         list.push_back (preset);
@@ -134,7 +149,7 @@ void PresetBar::step (int delta)
         return;
 
     int position = -1;
-    if (const auto& loaded = processor->getLoadedPreset())
+    if (loaded)
         for (int i = 0; i < n; ++i)
             if (sameEntry (list[(size_t) i], *loaded))
                 position = i;
@@ -143,9 +158,9 @@ void PresetBar::step (int delta)
     loadPreset (list[(size_t) next]);
 }
 
-void PresetBar::addKindItems (juce::PopupMenu& menu, int kind, std::vector<Preset>& entries) const
+void PresetBar::addKindItems (juce::PopupMenu& menu, int kind, const std::optional<Preset>& loaded,
+                              std::vector<Preset>& entries) const
 {
-    const auto& loaded = processor->getLoadedPreset();
     const auto ticked = [&loaded, kind] (const Preset& p) {
         return loaded && loaded->kind == kind && sameEntry (*loaded, p);
     };
@@ -184,9 +199,10 @@ void PresetBar::addKindItems (juce::PopupMenu& menu, int kind, std::vector<Prese
 juce::PopupMenu PresetBar::buildPresetsMenu (const Entries& entries) const
 {
     juce::PopupMenu menu;
-    const int kind = currentKind();
+    const auto loaded = processor->getLoadedPreset();
+    const int kind = kindOf (loaded);
     menu.addSectionHeader (tw::presets::getKindLabel (kind) + " presets");
-    addKindItems (menu, kind, *entries);
+    addKindItems (menu, kind, loaded, *entries);
 
     menu.addSeparator();
     for (int other : { tw::presets::grooveKind, tw::presets::fxKind, tw::presets::everythingKind })
@@ -194,7 +210,7 @@ juce::PopupMenu PresetBar::buildPresetsMenu (const Entries& entries) const
         if (other == kind)
             continue;
         juce::PopupMenu subMenu;
-        addKindItems (subMenu, other, *entries);
+        addKindItems (subMenu, other, loaded, *entries);
         menu.addSubMenu (tw::presets::getKindLabel (other) + " presets", subMenu);
     }
 
@@ -203,7 +219,6 @@ juce::PopupMenu PresetBar::buildPresetsMenu (const Entries& entries) const
     menu.addItem (2, "Save as an FX preset...");
     menu.addItem (3, "Save as an everything preset...");
 
-    const auto& loaded = processor->getLoadedPreset();
     const bool ownFile = loaded && ! loaded->factory && loaded->file.isNotEmpty() && juce::File (loaded->file).existsAsFile();
     if (ownFile)
         menu.addItem (4, "Delete \"" + loaded->name + "\"...", true);
@@ -233,7 +248,7 @@ void PresetBar::handleMenuResult (int id, const Entries& entries)
     }
     else if (id == 4)
     {
-        const auto& loaded = processor->getLoadedPreset();
+        const auto loaded = processor->getLoadedPreset();
         if (! loaded)
             return;
         const Preset doomed = *loaded;
@@ -255,7 +270,7 @@ void PresetBar::showSaveDialog (int kind)
     tw::ui::resetOwnedComponent (saveWindow);
     saveWindow = std::make_unique<juce::AlertWindow> ("Save " + tw::presets::getKindLabel (kind) + " preset", "A name for it:",
                                                       juce::MessageBoxIconType::NoIcon);
-    const auto& loaded = processor->getLoadedPreset();
+    const auto loaded = processor->getLoadedPreset();
     const bool offerName = loaded && ! loaded->factory && loaded->kind == kind;
     saveWindow->addTextEditor ("name", offerName ? loaded->name : juce::String());
     saveWindow->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
@@ -282,13 +297,21 @@ void PresetBar::saveDialogDismissed (int result, int serial)
     if (result != 1 || name.isEmpty())
         return;
 
+    const auto target = tw::presets::findPresetSaveTarget (kind, name);
+    if (target.file == juce::File())
+    {
+        showMessage ("Preset not saved", tw::core::noFileNameMessage (name), "OK", {}, {});
+        return;
+    }
     auto preset = tw::presets::makePresetFromParameters (processor->getParameterTree(), kind, name);
-    const auto file = tw::presets::getPresetFile (kind, name);
-    if (! file.existsAsFile())
+    const auto file = target.file;
+    if (! target.replacesPreset)
     {
         writePreset (preset, file);
         return;
     }
+    // Only the preset of this very name is ever replaced, so the question
+    // names the preset that goes.
     juce::Component::SafePointer<PresetBar> self (this);
     showMessage ("Replace preset", "\"" + name + "\" exists. Replace it?", "Replace", "Cancel", [self, preset, file] {
         if (self != nullptr)
@@ -306,8 +329,7 @@ void PresetBar::writePreset (Preset preset, const juce::File& file)
     }
     preset.file = file.getFullPathName();
     processor->setLoadedPreset (preset);
-    modified = false;
-    nameKey->repaint();
+    show (preset, false);
 }
 
 void PresetBar::showMessage (const juce::String& title, const juce::String& message, const juce::String& firstButton,

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TickwrenAudioProcessor;
@@ -55,8 +56,18 @@ public:
     /** The kind of the loaded preset, groove when none is loaded. */
     int currentKind() const;
     bool isModified() const noexcept { return modified; }
-    /** One check of the modified mark (the timer's tick). */
-    void refreshModified();
+    /** The timer's tick: the name key follows the processor's loaded preset
+        (kind, name and the " *" mark), which a host restore may have replaced. */
+    void refresh();
+
+    /** What the name key shows: the caption (the kind key, or "presets") and
+        the name (with " *" while modified, or "no preset"). */
+    struct Shown
+    {
+        juce::String caption, name;
+        bool operator== (const Shown& other) const { return caption == other.caption && name == other.name; }
+    };
+    const Shown& getShown() const noexcept { return shown; }
 
     juce::AlertWindow* getSaveWindow() const noexcept { return saveWindow.get(); }
     juce::AlertWindow* getMessageWindow() const noexcept { return messageWindow.get(); }
@@ -66,13 +77,19 @@ public:
     juce::TextButton nextKey { ">" };
 
 private:
-    void timerCallback() override { refreshModified(); }
-    void addKindItems (juce::PopupMenu& menu, int kind, std::vector<tw::presets::Preset>& entries) const;
+    void timerCallback() override { refresh(); }
+    /** Sets what the name key shows, repainting it only when that changed. */
+    void show (const std::optional<tw::presets::Preset>& loaded, bool isModified);
+    void addKindItems (juce::PopupMenu& menu, int kind, const std::optional<tw::presets::Preset>& loaded,
+                       std::vector<tw::presets::Preset>& entries) const;
     void saveDialogDismissed (int result, int serial);
     void writePreset (tw::presets::Preset preset, const juce::File& file);
 
+    // The bar reads the processor's loaded preset only as a copy made under
+    // its message lock, and paints from what it took last.
     TickwrenAudioProcessor* processor;
     bool modified = false;
+    Shown shown;
     std::unique_ptr<juce::AlertWindow> saveWindow;
     std::unique_ptr<juce::AlertWindow> messageWindow;
     // Which window a late answer belongs to: a new window may reuse the

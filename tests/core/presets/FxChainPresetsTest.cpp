@@ -208,12 +208,43 @@ TEST_F (FxChainPresetsTest, SavedChainReloadsWithEveryValueAndTheOrder)
 
 TEST_F (FxChainPresetsTest, NamesThatCleanToNothingWriteNothing)
 {
-    for (const char* name : { "", "   ", "///", "\\:*?" })
+    for (const char* name : { "", "   ", "///", "\\:*?", ".", "..", ". /." })
     {
         juce::String error;
         EXPECT_FALSE (tw::presets::saveFxChainIn (dataFolder, *tree, FxOrder::getDefault(), name, error)) << name;
+        EXPECT_EQ (tw::presets::getFxChainFileIn (dataFolder, name), juce::File()) << name;
     }
     EXPECT_EQ (chainFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+}
+
+// Chains follow the same file-name rules as sound presets: visible files
+// directly in the chain folder, at most 255 bytes cut on a character boundary.
+TEST_F (FxChainPresetsTest, ChainFileNamesAreVisibleAndFitByBytes)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::String listedAs;
+    };
+    const Case cases[] = { { "../../escape", "escape" },
+                           { ".hidden", "hidden" },
+                           { cjkName (100), cjkName (83) } }; // (255 - 4) / 3 = 83 characters
+    for (const auto& c : cases)
+    {
+        chainFolder().deleteRecursively();
+        juce::String error;
+        ASSERT_TRUE (tw::presets::saveFxChainIn (dataFolder, *tree, FxOrder::getDefault(), c.name, error)) << error;
+
+        const auto names = rawEntryNames (chainFolder());
+        ASSERT_EQ (names.size(), 1u) << c.name;
+        EXPECT_LE (names.front().size(), 255u);
+        EXPECT_TRUE (isWellFormedUtf8 (names.front()));
+        EXPECT_NE (names.front().front(), '.') << "visible";
+
+        const auto users = tw::presets::loadUserFxChainsIn (dataFolder);
+        ASSERT_EQ (users.size(), 1u);
+        EXPECT_EQ (users[0].name, c.listedAs);
+    }
 }
 
 TEST_F (FxChainPresetsTest, FailedWriteReportsTheTarget)

@@ -7,6 +7,7 @@
 #include "PresetTestSupport.h"
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 namespace
@@ -29,7 +30,7 @@ protected:
         return names.joinIntoString (" ").toStdString();
     }
 
-    tw::presets::Preset savedPreset (int kind, const char* name)
+    tw::presets::Preset savedPreset (int kind, const juce::String& name)
     {
         auto preset = tw::presets::makePresetFromParameters (*tree, kind, name);
         const auto file = tw::presets::getPresetFileIn (dataFolder, kind, name);
@@ -57,22 +58,156 @@ TEST_F (PresetFilesTest, FoldersLieInTheDataFolderAndAreCreated)
     EXPECT_EQ (tw::presets::getSoundPresetsFolderIn (dataFolder), dataFolder.getChildFile ("Sound Presets"));
 }
 
-TEST_F (PresetFilesTest, FileNamesAreCleanedAndNeverEmpty)
+TEST_F (PresetFilesTest, FileNamesAreCleanedVisibleOrRefused)
 {
+    // A name leads to a visible file directly in the kind's folder, or to none
+    // at all (refused): never to a hidden file or one outside the folder.
     struct Case
     {
         const char* name;
-        const char* fileName;
+        const char* fileName; // empty: refused
     };
     for (const auto& c :
-         { Case{ "  Funky  ", "Funky.twpreset" }, Case{ "a/b:c", "abc.twpreset" }, Case{ "   ", "Preset.twpreset" },
-           Case{ "//::", "Preset.twpreset" }, Case{ "..", "...twpreset" }, Case{ "q?\"#@,;<>*^|\\x", "qx.twpreset" } })
+         { Case{ "  Funky  ", "Funky.twpreset" }, Case{ "a/b:c", "abc.twpreset" },
+           Case{ "q?\"#@,;<>*^|\\x", "qx.twpreset" }, Case{ ".hidden", "hidden.twpreset" },
+           Case{ "../../escape", "escape.twpreset" }, Case{ "Groove 1.2", "Groove 1.2.twpreset" }, Case{ "   ", "" },
+           Case{ "//::", "" }, Case{ ".", "" }, Case{ "..", "" }, Case{ ". . /.", "" }, Case{ "#@", "" } })
     {
         const auto file = tw::presets::getPresetFileIn (dataFolder, 1, c.name);
+        if (juce::String (c.fileName).isEmpty())
+        {
+            EXPECT_EQ (file, juce::File()) << c.name;
+            EXPECT_EQ (tw::presets::findPresetSaveTargetIn (dataFolder, 1, c.name).file, juce::File()) << c.name;
+            continue;
+        }
         EXPECT_EQ (file.getFileName(), c.fileName) << c.name;
         EXPECT_EQ (file.getParentDirectory(), folder (1)) << c.name;
         EXPECT_FALSE (file.exists());
     }
+}
+
+// Names of many bytes: the file name is cut to 255 bytes on a character
+// boundary, and the preset keeps its whole name inside the file.
+TEST_F (PresetFilesTest, LongNamesAreCutByBytesAndLoadBackWhole)
+{
+    const auto astral = juce::String::charToString ((juce::juce_wchar) 0x1f941); // four bytes
+    struct Case
+    {
+        const char* label;
+        juce::String name;
+    };
+    const Case cases[] = {
+        { "100 CJK characters, 300 bytes", cjkName (100) },
+        { "one byte, then four-byte characters", "a" + juce::String::repeatedString (astral, 80) },
+        { "300 ASCII letters", juce::String::repeatedString ("x", 300) },
+    };
+    for (const auto& c : cases)
+    {
+        const int kind = 2;
+        folder (kind).deleteRecursively();
+        const auto preset = savedPreset (kind, c.name);
+
+        const auto names = rawEntryNames (folder (kind));
+        ASSERT_EQ (names.size(), 1u) << c.label;
+        const auto& fileName = names.front();
+        EXPECT_LE (fileName.size(), 255u) << c.label;
+        EXPECT_GE (fileName.size(), 255u - 3u) << c.label << ": cut no shorter than a character needs";
+        EXPECT_TRUE (isWellFormedUtf8 (fileName)) << c.label;
+        EXPECT_EQ (fileName.substr (fileName.size() - 9), ".twpreset") << c.label;
+        const auto stem = fileName.substr (0, fileName.size() - 9);
+        EXPECT_EQ (c.name.toStdString().substr (0, stem.size()), stem) << c.label << ": the name's own beginning";
+
+        const auto listed = tw::presets::loadUserPresetsIn (dataFolder, kind);
+        ASSERT_EQ (listed.size(), 1u) << c.label;
+        EXPECT_EQ (listed.front().name, c.name) << c.label;
+        EXPECT_EQ (listed.front().file, preset.file) << c.label;
+    }
+}
+
+// File names drop characters, so different names can lead to one file name.
+// Saving one must never replace the other: only a preset of the very same
+// name is replaced, and a new name gets a numbered file beside it.
+TEST_F (PresetFilesTest, NamesThatShareAFileNameNeverReplaceEachOther)
+{
+    struct Case
+    {
+        const char* first;
+        const char* second;
+        const char* secondFile;
+    };
+    for (const auto& c : { Case{ "Drums:Funk", "DrumsFunk", "DrumsFunk (2).twpreset" },
+                           Case{ "DrumsFunk", "Drums:Funk", "DrumsFunk (2).twpreset" },
+                           Case{ "Groove #1", "Groove 1", "Groove 1 (2).twpreset" },
+                           Case{ "a/b", "ab", "ab (2).twpreset" } })
+    {
+        folder (0).deleteRecursively();
+        const auto saveAs = [this] (const char* name, float density)
+        {
+            setPlain ("density", density);
+            const auto target = tw::presets::findPresetSaveTargetIn (dataFolder, 0, name);
+            juce::String error;
+            EXPECT_TRUE (tw::presets::savePreset (tw::presets::makePresetFromParameters (*tree, 0, name), target.file, error))
+                << error;
+            return target;
+        };
+
+        const auto first = saveAs (c.first, 0.2f);
+        EXPECT_FALSE (first.replacesPreset) << c.first;
+        const auto second = saveAs (c.second, 0.8f);
+        EXPECT_FALSE (second.replacesPreset) << c.second << " is not " << c.first;
+        EXPECT_EQ (second.file.getFileName(), c.secondFile) << c.second;
+        EXPECT_NE (second.file, first.file);
+
+        std::map<juce::String, float> densities;
+        for (const auto& preset : tw::presets::loadUserPresetsIn (dataFolder, 0))
+            for (const auto& value : preset.values)
+                if (value.id == "density")
+                    densities[preset.name] = value.value;
+        ASSERT_EQ (densities.size(), 2u) << c.first << " / " << c.second;
+        EXPECT_NEAR (densities[c.first], 0.2f, 1e-6f);
+        EXPECT_NEAR (densities[c.second], 0.8f, 1e-6f);
+
+        // Saving either name again replaces that preset and only that one.
+        for (const auto& [name, file] : { std::pair (c.first, first.file), std::pair (c.second, second.file) })
+        {
+            const auto again = tw::presets::findPresetSaveTargetIn (dataFolder, 0, juce::String ("  ") + name);
+            EXPECT_TRUE (again.replacesPreset) << name;
+            EXPECT_EQ (again.file, file) << name;
+        }
+    }
+}
+
+// Files that earlier versions wrote (characters dropped, names cut at 128
+// characters) stay listed under the names stored inside, and saving under such
+// a name replaces that file rather than leaving a second copy.
+TEST_F (PresetFilesTest, FilesOfEarlierVersionsKeepTheirNames)
+{
+    const auto longName = juce::String::repeatedString ("Long groove ", 15).trim(); // 179 characters
+    const auto earlierFile = [] (const juce::String& name)
+    { return juce::File::createLegalFileName (name) + tw::presets::presetFileExtension; };
+    for (const auto& name : { juce::String ("Groove #1"), longName })
+    {
+        const auto preset = tw::presets::makePresetFromParameters (*tree, 0, name);
+        ASSERT_TRUE (folder (0).getChildFile (earlierFile (name)).replaceWithText (tw::presets::presetToXml (preset)));
+    }
+    ASSERT_EQ (earlierFile (longName).length(), 128 + 9);
+
+    EXPECT_EQ (listedNames (0), "[Groove #1] [" + longName.toStdString() + "]");
+    for (const auto& name : { juce::String ("Groove #1"), longName })
+    {
+        const auto target = tw::presets::findPresetSaveTargetIn (dataFolder, 0, name);
+        EXPECT_TRUE (target.replacesPreset) << name;
+        EXPECT_EQ (target.file, folder (0).getChildFile (earlierFile (name))) << name;
+    }
+    const auto other = tw::presets::findPresetSaveTargetIn (dataFolder, 0, "Groove 1");
+    EXPECT_FALSE (other.replacesPreset);
+    EXPECT_EQ (other.file.getFileName(), "Groove 1 (2).twpreset");
+
+    // A file in the way that reads as no preset at all is left alone too.
+    ASSERT_TRUE (folder (0).getChildFile ("Broken.twpreset").replaceWithText ("<TickwrenPreset"));
+    const auto past = tw::presets::findPresetSaveTargetIn (dataFolder, 0, "Broken");
+    EXPECT_FALSE (past.replacesPreset);
+    EXPECT_EQ (past.file.getFileName(), "Broken (2).twpreset");
 }
 
 TEST_F (PresetFilesTest, SaveListApplyMatchDeleteRoundTrip)

@@ -2,6 +2,7 @@
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "core/presets/FactoryPresets.h"
 #include "core/presets/PresetFiles.h"
 #include "ui/look/PanelLookAndFeel.h"
 #include "ui/presets/PresetBar.h"
@@ -172,4 +173,88 @@ TEST_F (BarWindow, DestroyedWithItsWindowsOpen)
     bar.reset();
     tw::test::pump (100);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+// File names drop characters, so two names can share a file name. Saving one
+// never replaces the other; saving a name again asks about, and replaces, the
+// preset of that very name only.
+TEST_F (BarWindow, NamesThatShareAFileNameAreSavedSideBySide)
+{
+    struct Case
+    {
+        const char* first;
+        const char* second;
+    };
+    for (const auto& c : { Case{ "Drums:Funk", "DrumsFunk" }, Case{ "Groove #1", "Groove 1" } })
+    {
+        setParameter ("density", 0.2f);
+        save (0, c.first);
+        setParameter ("density", 0.8f);
+        save (0, c.second);
+        EXPECT_EQ (bar->getMessageWindow(), nullptr) << c.second << ": a new name, nothing to replace";
+        EXPECT_NEAR (savedValue (c.first, "density"), 0.2f, 1e-4f) << c.first << " kept";
+        EXPECT_NEAR (savedValue (c.second, "density"), 0.8f, 1e-4f) << c.second << " saved";
+
+        setParameter ("density", 0.5f);
+        save (0, c.first);
+        ASSERT_NE (bar->getMessageWindow(), nullptr) << c.first;
+        EXPECT_EQ (bar->getMessageWindow()->getDescription(),
+                   "Replace preset. \"" + juce::String (c.first) + "\" exists. Replace it?");
+        press (bar->getMessageWindow(), juce::KeyPress::returnKey);
+        EXPECT_NEAR (savedValue (c.first, "density"), 0.5f, 1e-4f) << c.first << " replaced";
+        EXPECT_NEAR (savedValue (c.second, "density"), 0.8f, 1e-4f) << c.second << " untouched";
+        EXPECT_EQ (tw::presets::loadUserPresets (0).size(), 2u);
+        for (auto& p : tw::presets::loadUserPresets (0))
+            juce::File (p.file).deleteFile();
+        tw::test::pump (50);
+    }
+}
+
+// A name leaves a visible file directly in the kind's folder, or is refused
+// with a message; names of many bytes are cut by bytes, not characters.
+TEST_F (BarWindow, NamesSaveAsVisibleFilesOrAreRefused)
+{
+    juce::String cjk;
+    for (int i = 0; i < 100; ++i)
+        cjk += juce::String::charToString ((juce::juce_wchar) (0x4e00 + i)); // 300 bytes
+    struct Case
+    {
+        juce::String name;
+        bool saved;
+    };
+    const Case cases[] = { { ".", false }, { "..", false }, { "../..", false }, { "../../escape", true },
+                           { ".hidden", true }, { cjk, true } };
+    const auto folder = tw::presets::getPresetFolder (0);
+    const auto outside = folder.getParentDirectory().getParentDirectory();
+    const int filesOutside = outside.getNumberOfChildFiles (juce::File::findFiles, "*");
+    for (const auto& c : cases)
+    {
+        bar->setSize (300, 28);
+        processor->setLoadedPreset (tw::presets::getFactoryPresets (0).front());
+        save (0, c.name);
+        const auto users = tw::presets::loadUserPresets (0);
+        if (! c.saved)
+        {
+            ASSERT_NE (bar->getMessageWindow(), nullptr) << c.name;
+            EXPECT_TRUE (bar->getMessageWindow()->getDescription().startsWith ("Preset not saved. \"" + c.name
+                                                                                 + "\" leaves no file name"))
+                << bar->getMessageWindow()->getDescription();
+            press (bar->getMessageWindow(), juce::KeyPress::returnKey);
+            EXPECT_TRUE (users.empty()) << c.name;
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0) << c.name;
+            EXPECT_EQ (processor->getLoadedPreset()->name, "Init") << c.name << ": the loaded preset stays";
+            continue;
+        }
+        EXPECT_EQ (bar->getMessageWindow(), nullptr) << c.name;
+        ASSERT_EQ (users.size(), 1u) << c.name;
+        EXPECT_EQ (users[0].name, c.name) << "listed under the name as typed";
+        EXPECT_EQ (processor->getLoadedPreset()->name, c.name);
+        const juce::File file (users[0].file);
+        EXPECT_EQ (file.getParentDirectory(), folder);
+        EXPECT_FALSE (file.isHidden()) << file.getFileName();
+        EXPECT_LE (file.getFileName().getNumBytesAsUTF8(), 255u) << c.name;
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "no hidden leftovers";
+        file.deleteFile();
+    }
+    EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFiles, "*"), filesOutside) << "nothing outside";
 }

@@ -1,3 +1,4 @@
+#include "reliability/RestoringHost.h"
 #include "ui/bench/TemporaryHome.h"
 #include "ui/bench/UiBench.h"
 
@@ -6,6 +7,9 @@
 #include "core/presets/PresetFiles.h"
 #include "ui/look/PanelLookAndFeel.h"
 #include "ui/presets/PresetBar.h"
+
+#include <functional>
+#include <thread>
 
 using tw::presets::Preset;
 
@@ -30,13 +34,28 @@ struct Bar : ::testing::Test
     }
     juce::String loaded() const
     {
-        const auto& p = processor->getLoadedPreset();
+        const auto p = processor->getLoadedPreset();
         return p ? p->name + (p->factory ? " (factory)" : " (yours)") : "none";
     }
     void setParameter (const char* id, float plain)
     {
         auto* p = processor->getParameterTree().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    }
+    Preset userPreset (const juce::String& name) const
+    {
+        for (auto& p : tw::presets::loadUserPresets (0))
+            if (p.name == name)
+                return p;
+        ADD_FAILURE() << "no user preset " << name;
+        return {};
+    }
+    /** Runs the message loop (the bar's timer) until `done` holds, at most 20 s. */
+    static bool pumpUntil (const std::function<bool()>& done)
+    {
+        for (int waited = 0; waited < 20000 && ! done(); waited += 20)
+            tw::test::pump (20);
+        return done();
     }
 };
 } // namespace
@@ -188,7 +207,7 @@ TEST_F (Bar, FactoryGroupsBecomeSubMenusInFirstAppearanceOrder)
 TEST_F (Bar, KnobTurnMarksTheNameAndTurningBackClearsIt)
 {
     bar.step (1);
-    bar.refreshModified();
+    bar.refresh();
     EXPECT_FALSE (bar.isModified());
 
     auto* density = processor->getParameterTree().getRawParameterValue ("density");
@@ -207,4 +226,94 @@ TEST_F (Bar, LoadingIsAGestureForEveryValue)
     bar.step (1);
     EXPECT_TRUE (recorder.gesturesPaired());
     EXPECT_FALSE (recorder.events.isEmpty());
+}
+
+// A host restore (its preset browser, its undo, an A/B compare) replaces the
+// loaded preset under the open bar: within its next ticks the bar shows the
+// new kind and name, looks as a bar opened on that state looks, and "<" / ">"
+// step from the preset it shows.
+TEST_F (Bar, FollowsAHostRestore)
+{
+    saveUserPreset ("mine");
+    const auto fx = tw::presets::getFactoryPresets (1);
+    ASSERT_GE (fx.size(), 3u);
+    ASSERT_EQ (factory[0].name, "Init");
+    ASSERT_EQ (factory[1].name, "Tight funk");
+
+    struct Restore
+    {
+        juce::String caption, name;
+        std::optional<Preset> preset;
+        juce::MemoryBlock state;
+    };
+    std::vector<Restore> restores = {
+        { "groove", "Init", factory[0], {} },
+        { "fx", fx[2].name, fx[2], {} },
+        { "groove", "mine", userPreset ("mine"), {} },
+        { "presets", "no preset", std::nullopt, {} },
+    };
+    for (auto& r : restores)
+        if (r.preset)
+            r.state = tw::reliability::stateWithPreset (*processor, *r.preset);
+        else
+            tw::test::makeProcessor()->getStateInformation (r.state); // no "Preset" child
+
+    for (auto& r : restores)
+    {
+        bar.loadPreset (factory[1]);
+        ASSERT_EQ (bar.getShown().name, "Tight funk");
+
+        std::thread host ([&] { processor->setStateInformation (r.state.getData(), (int) r.state.getSize()); });
+        host.join();
+        EXPECT_TRUE (pumpUntil ([&] { return bar.getShown().caption == r.caption && bar.getShown().name == r.name; }))
+            << r.name << ": shows " << bar.getShown().caption << " / " << bar.getShown().name;
+
+        PresetBar opened (*processor);
+        opened.setSize (bar.getWidth(), bar.getHeight());
+        const auto changes = tw::test::compareImages (tw::test::snapshot (opened), tw::test::snapshot (bar));
+        EXPECT_EQ (changes.changed, 0) << r.name << ": looks as a freshly opened bar";
+
+        // ">" loads the entry after the shown one: the kind's factory presets,
+        // then the user's; with none loaded, the first groove preset.
+        const int kind = r.preset ? r.preset->kind : 0;
+        auto list = tw::presets::getFactoryPresets (kind);
+        for (auto& p : tw::presets::loadUserPresets (kind))
+            list.push_back (p);
+        size_t next = 0;
+        if (r.preset)
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].name == r.preset->name && list[i].factory == r.preset->factory)
+                    next = (i + 1) % list.size();
+        tw::test::MouseDriver (bar.nextKey).click ({ 14.0f, 12.0f });
+        EXPECT_EQ (loaded(), list[next].name + (list[next].factory ? " (factory)" : " (yours)")) << r.name;
+        EXPECT_EQ (bar.getShown().name, list[next].name) << r.name;
+    }
+}
+
+// A host restoring the state from a thread of its own resets and reassigns
+// the loaded preset while the bar's tick, paint, menu and steps read it.
+TEST_F (Bar, HostRestoresFromItsOwnThreadWhileTheBarReadsThePreset)
+{
+    saveUserPreset ("mine");
+    const auto fx = tw::presets::getFactoryPresets (1);
+    std::vector<juce::MemoryBlock> states = { tw::reliability::stateWithPreset (*processor, factory[1]),
+                                              tw::reliability::stateWithPreset (*processor, fx.back()),
+                                              tw::reliability::stateWithPreset (*processor, userPreset ("mine")) };
+    tw::reliability::RestoringHost host (*processor, std::move (states));
+
+    const int wanted = 1500;
+    int rounds = 0;
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while ((rounds < wanted || host.restores.load() < wanted) && juce::Time::getMillisecondCounter() < deadline)
+    {
+        tw::reliability::exercisePresetBar (bar);
+        if (rounds % 25 == 0)
+            bar.step (rounds % 50 == 0 ? 1 : -1);
+        if (rounds % 10 == 0)
+            tw::test::pump (2); // the bar's own timer as well
+        ++rounds;
+    }
+    host.stop();
+    EXPECT_GE (rounds, wanted);
+    EXPECT_GE (host.restores.load(), wanted);
 }

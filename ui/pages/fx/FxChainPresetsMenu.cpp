@@ -1,5 +1,6 @@
 #include "ui/pages/fx/FxChainOverlay.h"
 
+#include "common/FileNames.h"
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/controls/UserEdits.h"
 
@@ -18,12 +19,6 @@ int countUnreadableChainFiles (int loaded)
     const auto folder = tw::presets::getFxChainFolder();
     const int files = folder.getNumberOfChildFiles (juce::File::findFiles, "*.xml");
     return juce::jmax (0, files - loaded);
-}
-
-juce::File chainFileFor (const juce::String& name)
-{
-    const auto legal = juce::File::createLegalFileName (name.trim());
-    return legal.isEmpty() ? juce::File() : tw::presets::getFxChainFolder().getChildFile (legal + ".xml");
 }
 } // namespace
 
@@ -185,10 +180,12 @@ void FxChainOverlay::openSaveDialog()
 
 void FxChainOverlay::saveChain (const juce::String& name, bool replaceConfirmed)
 {
-    const auto target = chainFileFor (name);
+    const auto target = tw::presets::getFxChainFile (name);
     if (target == juce::File())
     {
-        openQuestion ("Save the fx chain", "The chain needs a name.", {}, nullptr);
+        openQuestion ("Save the fx chain",
+                      name.trim().isEmpty() ? juce::String ("The chain needs a name.") : tw::core::noFileNameMessage (name),
+                      {}, nullptr);
         return;
     }
     if (!replaceConfirmed && target.exists())
