@@ -11,19 +11,6 @@ using namespace tw::test;
 
 namespace
 {
-/** Runs the message loop until `condition` holds, at most `ms` milliseconds. */
-bool pumpUntil (const std::function<bool()>& condition, int ms = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
-    while (!condition())
-    {
-        if ((juce::int32)(end - juce::Time::getMillisecondCounter()) <= 0)
-            return false;
-        pump (10);
-    }
-    return true;
-}
-
 /** A roll of the user's that the undo history takes as a step; every pattern
     it rolled is added to `rolled`. The history's timer takes a baseline
     first, whenever the message loop gets to it, and a roll made before that
@@ -79,7 +66,7 @@ TEST_F (PatternsPageFixture, HistoryAfterAnUndoneRollStandsOnThePlayingPattern)
 
     // The first "<" steps to the pattern before the playing one at once.
     page->getBackButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return !Pattern::equals (processor->getPattern(), rolled[(size_t)playing]); }));
+    ASSERT_TRUE (pumpUntil ([&] { return !Pattern::equals (processor->getPattern(), rolled[(size_t)playing]); }, 10000));
     EXPECT_TRUE (Pattern::equals (processor->getPattern(), rolled[(size_t)playing - 1]));
     EXPECT_EQ (processor->getHistoryPositionText(), "pattern " + juce::String (playing) + " of " + juce::String (count));
 
@@ -89,7 +76,7 @@ TEST_F (PatternsPageFixture, HistoryAfterAnUndoneRollStandsOnThePlayingPattern)
         page->timerCallback();
         ASSERT_TRUE (page->getForwardButton().isEnabled()) << next;
         page->getForwardButton().triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return Pattern::equals (processor->getPattern(), rolled[(size_t)next]); })) << next;
+        ASSERT_TRUE (pumpUntil ([&] { return Pattern::equals (processor->getPattern(), rolled[(size_t)next]); }, 10000)) << next;
     }
     page->timerCallback();
     EXPECT_FALSE (page->getForwardButton().isEnabled());
