@@ -208,6 +208,24 @@ TEST_F (GraphFixture, DraggingAHandleMovesFrequencyAndGainInsidePairedGestures)
     EXPECT_EQ (graph->draggedBand, -1);
 }
 
+TEST_F (GraphFixture, AGraphGoingMidDragEndsTheDragsGestures)
+{
+    tw::test::GestureRecorder recorder (*processor);
+    {
+        tw::test::MouseDriver mouse (*graph);
+        const auto start = handle (4); // the high cut: frequency and quality
+        mouse.press (start);
+        mouse.drag (start + juce::Point<float> (-40.0f, -30.0f));
+    }
+    ASSERT_GE (graph->draggedBand, 0);
+    EXPECT_FALSE (recorder.gesturesPaired());
+
+    graph.reset(); // the page closes under the held mouse
+    EXPECT_TRUE (recorder.gesturesPaired()) << recorder.events.joinIntoString (", ").toStdString();
+    EXPECT_EQ (recorder.eventsFor ("highCut").strings.getLast(), "end highCut");
+    EXPECT_EQ (recorder.eventsFor ("highCutQ").strings.getLast(), "end highCutQ");
+}
+
 TEST_F (GraphFixture, ShiftDragMovesAQuarterAsFar)
 {
     tw::test::MouseDriver mouse (*graph);

@@ -30,6 +30,10 @@ EqGraph::EqGraph (TickwrenAudioProcessor& owner)
 EqGraph::~EqGraph()
 {
     stopTimer();
+    // A page closed mid-drag (Escape, another page, the editor going) gets no
+    // mouse-up: end the drag's gestures, or the host keeps them touched.
+    if (draggedBand >= 0)
+        gestureOnDraggedIds (false);
     // The audio thread copies its output only while somebody looks.
     storeAnalyserSwitch (false);
 }
