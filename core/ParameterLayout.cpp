@@ -1,6 +1,7 @@
 #include "core/ParameterLayout.h"
 
 #include "common/NoteLengths.h"
+#include "core/WholeNumberParameters.h"
 #include "pattern/StyleNames.h"
 #include "samples/AnalysisScales.h"
 
@@ -51,7 +52,7 @@ void addChoice (ParameterLayout& layout, const char* id, const juce::String& nam
                 int defaultIndex, int version = 1)
 {
     layout.add (
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{ id, version }, name, choices, defaultIndex));
+        std::make_unique<ChoiceParameter> (juce::ParameterID{ id, version }, name, choices, defaultIndex));
 }
 
 void addInt (ParameterLayout& layout, const char* id, const juce::String& name, int minimum, int maximum,
@@ -61,8 +62,8 @@ void addInt (ParameterLayout& layout, const char* id, const juce::String& name, 
     if (parse != nullptr)
         attributes = attributes.withValueFromStringFunction (parse);
 
-    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID{ id, 1 }, name, minimum, maximum,
-                                                           defaultValue, attributes));
+    layout.add (std::make_unique<IntParameter> (juce::ParameterID{ id, 1 }, name, minimum, maximum, defaultValue,
+                                                attributes));
 }
 
 template <typename NameOf> juce::StringArray namesFor (int count, NameOf nameOf)
