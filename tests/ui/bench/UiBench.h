@@ -11,15 +11,33 @@
 
 #include <gtest/gtest.h>
 
+#include "PumpUntil.h"
+
 #include <memory>
 
 class TickwrenAudioProcessor;
 
 namespace tw::test
 {
-/** Runs the message loop for a while so posted results (callAsync, async menus
-    and dialogs, timers) arrive. */
+/** Runs the message loop for a while and then until everything posted so far
+    (callAsync, async menus and dialogs) has arrived. A timer's work is not
+    waited for: wait on what it does with pumpUntil (PumpUntil.h). */
 void pump (int milliseconds = 50);
+
+/** While alive, the editor's timed displays (flashes, texts shown for a
+    while, the analyser's fall) read a clock that moves only when the test
+    moves it, so what a test sees does not depend on how fast it runs. */
+class ManualEditorClock
+{
+public:
+    ManualEditorClock();
+    ~ManualEditorClock();
+    ManualEditorClock (const ManualEditorClock&) = delete;
+    ManualEditorClock& operator= (const ManualEditorClock&) = delete;
+
+    void advance (int milliseconds);
+    juce::uint32 now() const;
+};
 
 /** Renders a component (and its children) at the given scale, as the editor's
     scaled view would draw it. */

@@ -96,17 +96,19 @@ TEST_F (SamplesPageTest, PlayedSamplesFlashFor140MsFromTheMasks)
     // played before the page opened: the bits wait for the first page that takes them
     const uint64_t played[2] = { 0b100, 0 };
     processor->status.addPlayedSamples (played);
+    tw::test::ManualEditorClock clock;
     openPage();
 
-    const auto before = juce::Time::getMillisecondCounter();
+    const auto start = clock.now();
     page->tick();
-    const auto after = juce::Time::getMillisecondCounter();
     EXPECT_EQ (page->flashUntil[0], 0u);
-    EXPECT_GE (page->flashUntil[2], before + 140);
-    EXPECT_LE (page->flashUntil[2], after + 140);
+    EXPECT_EQ (page->flashUntil[2], start + 140);
     EXPECT_EQ (processor->status.playedSamples[0].load(), 0u); // taken by exchange
 
-    juce::Thread::sleep (160);
+    clock.advance (139);
+    page->tick();
+    EXPECT_EQ (page->flashUntil[2], start + 140);
+    clock.advance (1);
     page->tick();
     EXPECT_EQ (page->flashUntil[2], 0u);
 }
