@@ -28,18 +28,29 @@ bool pumpUntil (Condition&& condition, int boundMs = waitBoundMs)
     {
         if (juce::Time::getMillisecondCounterHiRes() > end)
             return condition();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
     return true;
 }
 
-/** Runs the message loop until every message posted before this call (and so
-    every result handed on with callAsync) has been delivered. */
-inline bool pumpPosted (int boundMs = waitBoundMs)
+/** Runs the message loop until every message posted before this call has been
+    delivered, and what those posted in turn, `hops` deep (a click posts its
+    handling, which posts a page's close, ...). */
+inline bool pumpPosted (int hops = 3, int boundMs = waitBoundMs)
 {
-    auto delivered = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
-    return pumpUntil ([&] { return delivered->load(); }, boundMs);
+    struct Relay
+    {
+        static void post (std::shared_ptr<std::atomic<int>> left)
+        {
+            juce::MessageManager::callAsync ([left] {
+                if (left->fetch_sub (1) > 1)
+                    post (left);
+            });
+        }
+    };
+    auto left = std::make_shared<std::atomic<int>> (juce::jmax (1, hops));
+    Relay::post (left);
+    return pumpUntil ([&] { return left->load() <= 0; }, boundMs);
 }
 
 /** Off the message thread: polls `condition` until it holds or `boundMs` have

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessorTicks.h"
 #include "PumpUntil.h"
 
 #include <memory>
