@@ -28,11 +28,9 @@ const juce::ModifierKeys ctrlRight (juce::ModifierKeys::rightButtonModifier | ju
 
 /** Runs the message loop until the condition holds (at most `ms`), so a
     loaded machine does not fail what merely came late. */
-bool waitFor (const std::function<bool()>& condition, int ms = 2000)
+bool waitFor (const std::function<bool()>& condition, int ms = tw::test::waitBoundMs)
 {
-    for (int waited = 0; waited < ms && !condition(); waited += 10)
-        tw::test::pump (10);
-    return condition();
+    return tw::test::pumpUntil (condition, ms);
 }
 
 /** The top-level components on the desktop now. */
@@ -46,7 +44,7 @@ juce::Array<juce::Component*> desktopWindows()
 }
 
 /** The menu window that opened since `before` was taken, or null. */
-juce::Component* newMenuWindow (const juce::Array<juce::Component*>& before, int waitMs = 2000)
+juce::Component* newMenuWindow (const juce::Array<juce::Component*>& before, int waitMs = tw::test::waitBoundMs)
 {
     juce::Component* found = nullptr;
     waitFor (
