@@ -15,12 +15,16 @@ namespace tw::test
 inline bool waitForProcessorTicks (TickwrenAudioProcessor& processor, int ticks = 1)
 {
     // Every tick takes the recall request, after its undo tracking; a request
-    // for no slot is taken and does nothing else.
-    constexpr int noSlot = -2;
+    // for no slot is taken and does nothing else. A real request already
+    // waiting is left alone: the tick that takes it counts.
+    constexpr int none = -1, noSlot = -2;
+    auto& request = processor.requests.recallRequest;
     for (int i = 0; i < ticks; ++i)
     {
-        processor.requests.recallRequest.store (noSlot);
-        if (!pumpUntil ([&processor] { return processor.requests.recallRequest.load() != noSlot; }))
+        int idle = none;
+        const bool asked = request.compare_exchange_strong (idle, noSlot);
+        const int waiting = asked ? noSlot : idle;
+        if (!pumpUntil ([&request, waiting] { return request.load() != waiting; }))
             return false;
     }
     return true;
