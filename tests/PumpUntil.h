@@ -18,19 +18,27 @@ namespace tw::test
 /** The bound every wait uses unless told otherwise. */
 constexpr int waitBoundMs = 20000;
 
-/** Runs the message loop (this must be the message thread) until `condition`
-    holds or `boundMs` have passed; returns whether it held. */
-template <typename Condition>
-bool pumpUntil (Condition&& condition, int boundMs = waitBoundMs)
+/** Checks `condition` until it holds or `boundMs` have passed, doing
+    `between` between two checks; returns whether it held. */
+template <typename Condition, typename Between>
+bool holdsWithin (Condition&& condition, int boundMs, Between&& between)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + boundMs;
     while (!condition())
     {
         if (juce::Time::getMillisecondCounterHiRes() > end)
             return condition();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        between();
     }
     return true;
+}
+
+/** Runs the message loop (this must be the message thread) until `condition`
+    holds or `boundMs` have passed; returns whether it held. */
+template <typename Condition>
+bool pumpUntil (Condition&& condition, int boundMs = waitBoundMs)
+{
+    return holdsWithin (condition, boundMs, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); });
 }
 
 /** Runs the message loop until every message posted before this call has been
@@ -58,13 +66,6 @@ inline bool pumpPosted (int hops = 3, int boundMs = waitBoundMs)
 template <typename Condition>
 bool waitUntil (Condition&& condition, int boundMs = waitBoundMs)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + boundMs;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return condition();
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
+    return holdsWithin (condition, boundMs, [] { std::this_thread::sleep_for (std::chrono::milliseconds (1)); });
 }
 } // namespace tw::test
