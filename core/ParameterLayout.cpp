@@ -3,6 +3,7 @@
 #include "common/NoteLengths.h"
 #include "core/ParameterTextReaders.h"
 #include "core/TextReadingParameter.h"
+#include "core/WholeNumberParameters.h"
 #include "pattern/StyleNames.h"
 #include "samples/AnalysisScales.h"
 
@@ -100,7 +101,7 @@ void addBool (ParameterLayout& layout, const juce::String& id, const juce::Strin
 void addChoice (ParameterLayout& layout, const char* id, const juce::String& name, const juce::StringArray& choices,
                 int defaultIndex, int version = 1)
 {
-    layout.add (std::make_unique<TextReadingParameter<juce::AudioParameterChoice>> (
+    layout.add (std::make_unique<TextReadingParameter<ChoiceParameter>> (
         [choices] (const juce::String& text) { return choiceFromText (choices, text); },
         juce::ParameterID{ id, version }, name, choices, defaultIndex));
 }
@@ -108,7 +109,7 @@ void addChoice (ParameterLayout& layout, const char* id, const juce::String& nam
 void addInt (ParameterLayout& layout, const char* id, const juce::String& name, int minimum, int maximum,
              int defaultValue, IntTexts texts)
 {
-    layout.add (std::make_unique<TextReadingParameter<juce::AudioParameterInt>> (
+    layout.add (std::make_unique<TextReadingParameter<IntParameter>> (
         texts.read, juce::ParameterID{ id, 1 }, name, minimum, maximum, defaultValue,
         juce::AudioParameterIntAttributes().withStringFromValueFunction (texts.show)));
 }

@@ -168,6 +168,13 @@ public:
         const juce::ScopedLock sl (messageLock);
         return undoHistory.canRedo();
     }
+    /** True while the newest step still takes changes (it closes once the
+        state has rested on the timer). */
+    bool isUndoStepOpen() const
+    {
+        const juce::ScopedLock sl (messageLock);
+        return undoHistory.isStepOpen();
+    }
     /** Call before every change of the per-sample settings: keeps the pool
         and its settings for undo and stamps the user's edit. */
     void noteSampleEdit()

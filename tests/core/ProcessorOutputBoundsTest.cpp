@@ -104,3 +104,32 @@ TEST_F (ProcessorOutputBounds, ValuesThatAreNotNumbersNeverReachTheOutput)
         EXPECT_TRUE (renderFinite (20, 300, 1)) << value << " mono";
     }
 }
+
+TEST_F (ProcessorOutputBounds, NotANumberFromTheHostLeavesEveryParameterAtItsDefault)
+{
+    // What the engines read with every parameter at its default, and what a
+    // host reads back from the whole-number parameters.
+    const auto defaults = processor->getCurrentPatternValues();
+    for (auto* parameter : processor->getParameters())
+        parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    const auto values = processor->getCurrentPatternValues();
+    for (int i = 0; i < PatternValues::count; ++i)
+        EXPECT_EQ (values[i], defaults[i]) << tw::core::patternValueIds[i];
+
+    for (auto* parameter : processor->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const bool wholeNumber = dynamic_cast<juce::AudioParameterInt*> (parameter) != nullptr
+                                 || dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr;
+        if (!wholeNumber)
+            continue;
+        SCOPED_TRACE (ranged->getParameterID());
+        EXPECT_EQ (ranged->getValue(), ranged->getDefaultValue());
+        const float plainDefault = ranged->getNormalisableRange().start
+                                   + ranged->getDefaultValue() * ranged->getNormalisableRange().getRange().getLength();
+        EXPECT_NEAR (processor->getParameterTree().getRawParameterValue (ranged->getParameterID())->load(),
+                     plainDefault, 1e-3f);
+    }
+}

@@ -1,5 +1,7 @@
 #include "core/TickwrenAudioProcessor.h"
 
+#include "ProcessorTicks.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -10,22 +12,23 @@ protected:
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
 
-    /** Lets the processor's 50 ms timer run, as the host's message loop would. */
-    static void runTimer (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
+    /** Lets the processor's 50 ms timer take its baseline, as the host's
+        message loop would, however late a busy machine runs it. */
+    void takeBaseline() { ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor)); }
+
+    /** Lets the timer see the change and close any step it opened. */
+    void settle() { ASSERT_TRUE (tw::test::waitUntilNoUndoStepOpen (*processor)); }
 };
 } // namespace
 
 TEST_F (ProcessorUndo, AUserRollIsOneStepThatUndoAndRedoWalk)
 {
-    runTimer (200);
+    takeBaseline();
     const auto before = processor->getPattern();
     processor->stampUserEdit();
     processor->rollPattern();
     const auto rolled = processor->getPattern();
-    runTimer (700);
+    settle();
 
     ASSERT_TRUE (processor->canUndo());
     EXPECT_TRUE (processor->undo());
@@ -37,20 +40,22 @@ TEST_F (ProcessorUndo, AUserRollIsOneStepThatUndoAndRedoWalk)
 
 TEST_F (ProcessorUndo, ARollFromAMidiNoteAloneLeavesNoStep)
 {
-    runTimer (200);
+    takeBaseline();
+    const auto before = processor->getPattern();
     processor->requests.rollCount.fetch_add (1); // what note 36 raises
-    runTimer (700);
+    ASSERT_TRUE (tw::test::pumpUntil ([&] { return !Pattern::equals (processor->getPattern(), before); }));
+    settle();
     EXPECT_FALSE (processor->canUndo());
 }
 
 TEST_F (ProcessorUndo, TheEffectOrderIsUndone)
 {
-    runTimer (200);
+    takeBaseline();
     FxOrder reversed;
     reversed.units = { 7, 6, 5, 4, 3, 2, 1, 0 };
     processor->stampUserEdit();
     processor->setFxOrder (reversed);
-    runTimer (700);
+    settle();
     ASSERT_TRUE (processor->undo());
     EXPECT_EQ (processor->getFxOrder(), FxOrder::getDefault());
 }

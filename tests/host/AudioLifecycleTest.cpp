@@ -24,7 +24,7 @@ TEST_F (HostedPlugin, ReportsTheLimitersLookAheadAsLatency)
     for (const auto& c : { Case{ 44100.0, 66 }, Case{ 48000.0, 72 }, Case{ 96000.0, 144 } })
     {
         host.prepare (c.rate, 512);
-        TestHost::pumpMessages (100);
+        tw::test::pumpUntil ([&] { return host.plugin().getLatencySamples() == c.latency; });
         EXPECT_EQ (host.plugin().getLatencySamples(), c.latency) << c.rate;
     }
 }
@@ -81,26 +81,28 @@ TEST_F (HostedPlugin, ReleaseAndPrepareAgainAtANewRate)
 
 TEST_F (HostedPlugin, LatencyFollowsTheLimiterAndTheResonanceStage)
 {
+    // The plug-in reports a new latency on its own timer, however late that runs.
+    const auto reports = [this] (int latency)
+    {
+        tw::test::pumpUntil ([&] { return host.plugin().getLatencySamples() == latency; });
+        return host.plugin().getLatencySamples();
+    };
     host.prepare (48000.0, 512);
-    TestHost::pumpMessages (100);
-    EXPECT_EQ (host.plugin().getLatencySamples(), 72);
+    EXPECT_EQ (reports (72), 72);
 
     // The smoother's resonance stage adds its 256 samples while it runs.
     host.setParameter ("hfSmooth", 0.5f);
     host.setParameter ("smoothResonance", 1.0f);
     host.render (512, 512);
-    TestHost::pumpMessages (150);
-    EXPECT_EQ (host.plugin().getLatencySamples(), 328);
+    EXPECT_EQ (reports (328), 328);
 
     host.setParameter ("limiterOn", 0.0f);
     host.render (512, 512);
-    TestHost::pumpMessages (150);
-    EXPECT_EQ (host.plugin().getLatencySamples(), 256);
+    EXPECT_EQ (reports (256), 256);
 
     host.setParameter ("hfSmooth", 0.0f);
     host.render (512, 512);
-    TestHost::pumpMessages (150);
-    EXPECT_EQ (host.plugin().getLatencySamples(), 0);
+    EXPECT_EQ (reports (0), 0);
 }
 
 TEST_F (HostedPlugin, TheLimiterHoldsItsCeilingAtTheOutput)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "PumpUntil.h"
 #include "TestHost.h"
 
 #include <gtest/gtest.h>
 
-/** A freshly loaded instance of the built bundle for each test. */
+/** A freshly loaded instance of the built bundle for each test. What the
+    plug-in's own timer does (latency reports, served note requests) happens
+    on the plug-in's message thread whenever it runs: tests wait for the
+    result with tw::test::pumpUntil, never for a time. */
 class HostedPlugin : public ::testing::Test
 {
 protected:

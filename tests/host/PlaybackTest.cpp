@@ -117,23 +117,33 @@ TEST_F (HostedPlugin, NoteControlRollsAndPicksStyles)
     ASSERT_NE (style, nullptr);
     host.render (512, 512);
 
+    // The plug-in's timer serves a note whenever it runs; the host hears of
+    // the new value with the blocks it goes on rendering.
+    const auto styleBecomes = [&] (const juce::String& text)
+    {
+        tw::test::pumpUntil ([&] {
+            host.render (512, 512);
+            return style->getCurrentValueAsText() == text;
+        });
+        return style->getCurrentValueAsText();
+    };
+
     // Note 40 picks style 2 ("Oakland").
     host.render (512, 512, { { host.samplesRendered + 10, 40, 100 } });
-    TestHost::pumpMessages (150);
-    host.render (512, 512);
-    EXPECT_EQ (style->getCurrentValueAsText(), "Oakland");
+    EXPECT_EQ (styleBecomes ("Oakland"), "Oakland");
 
     // Note 47 steps to the next style.
     host.render (512, 512, { { host.samplesRendered + 10, 47, 100 } });
-    TestHost::pumpMessages (150);
-    host.render (512, 512);
-    EXPECT_EQ (style->getCurrentValueAsText(), "Strut");
+    EXPECT_EQ (styleBecomes ("Strut"), "Strut");
 }
 
 TEST_F (HostedPlugin, TheFirstHitSoundsWhereItsNoteIsAfterTheLatency)
 {
     host.prepare (rate, 256);
-    TestHost::pumpMessages (100);
+    // The limiter is on: its 1.5 ms look-ahead is reported on the plug-in's
+    // timer, whenever that runs.
+    const int lookAhead = juce::roundToInt (0.0015 * rate);
+    ASSERT_TRUE (tw::test::pumpUntil ([&] { return host.plugin().getLatencySamples() == lookAhead; }));
     const int latency = host.plugin().getLatencySamples();
     host.transport.playing = true;
     const auto out = host.render (twoBars, 256);
@@ -174,7 +184,7 @@ juce::String genesOf (tw::testhost::TestHost& host)
 }
 } // namespace
 
-TEST_F (HostedPlugin, NoteThirtySixRollsANewPatternWithinTwoTimerTicks)
+TEST_F (HostedPlugin, NoteThirtySixRollsANewPattern)
 {
     host.prepare (rate, 512);
     host.setParameter ("midiControl", 1.0f);
@@ -183,7 +193,7 @@ TEST_F (HostedPlugin, NoteThirtySixRollsANewPatternWithinTwoTimerTicks)
     ASSERT_FALSE (before.isEmpty());
 
     host.render (512, 512, { { host.samplesRendered + 3, 36, 100 } });
-    TestHost::pumpMessages (120);
+    tw::test::pumpUntil ([&] { return genesOf (host) != before; }); // the plug-in's timer rolls
     EXPECT_NE (genesOf (host), before);
 }
 

@@ -37,10 +37,14 @@ TEST_F (HostedPlugin, NoteFortySixSavesAndASlotNoteRecallsOnTheNextBar)
     host.setParameter ("noteSlots", 1.0f);
     host.render (256, 256);
 
-    // Save the current pattern into the first free slot.
+    // Save the current pattern into the first free slot (on the plug-in's
+    // timer, whenever it runs).
     const auto saved = genesOf (host);
     tapNote (host, 46);
-    TestHost::pumpMessages (150);
+    tw::test::pumpUntil ([&] {
+        const auto state = host.getPluginStateXml();
+        return state != nullptr && slotTree (*state, 0) != nullptr;
+    });
     {
         const auto state = host.getPluginStateXml();
         ASSERT_NE (state, nullptr);
@@ -51,8 +55,8 @@ TEST_F (HostedPlugin, NoteFortySixSavesAndASlotNoteRecallsOnTheNextBar)
     const float savedDensity = host.findParameter ("density")->getValue();
     tapNote (host, 36);
     host.setParameter ("density", 0.1f);
-    TestHost::pumpMessages (150);
     host.render (256, 256);
+    tw::test::pumpUntil ([&] { return genesOf (host) != saved; });
     ASSERT_NE (genesOf (host), saved);
 
     host.transport.playing = true;
@@ -64,8 +68,10 @@ TEST_F (HostedPlugin, NoteFortySixSavesAndASlotNoteRecallsOnTheNextBar)
     EXPECT_NE (genesOf (host), saved) << "still waiting for the bar line";
 
     host.render (oneBar, 256);
-    TestHost::pumpMessages (150);
-    host.render (256, 256);
+    tw::test::pumpUntil ([&] {
+        host.render (256, 256);
+        return genesOf (host) == saved && std::abs (host.findParameter ("density")->getValue() - savedDensity) < 1e-6f;
+    });
     EXPECT_EQ (genesOf (host), saved) << "switched at the bar line";
     EXPECT_NEAR (host.findParameter ("density")->getValue(), savedDensity, 1e-6) << "values follow the slot";
 }

@@ -3,6 +3,7 @@
 // The allocation watch's fixture: a processor driven block by block on the
 // test's thread, with only processBlock watched, and a transport moved by hand.
 
+#include "ProcessorTicks.h"
 #include "core/TickwrenAudioProcessor.h"
 #include "reliability/AudioThreadWatch.h"
 
@@ -80,8 +81,14 @@ protected:
         processor->setPlayHead (nullptr);
     }
 
-    /** Runs the processor's timer, as the host's message loop would. */
-    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+    /** Runs the processor's timer, as the host's message loop would: for a
+        while, and at least until it has run once more however late a busy
+        machine runs it, so what it serves is served. */
+    void pump (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor)) << "the processor's timer never ran";
+    }
 
     void setPlain (const char* id, float value)
     {

@@ -352,7 +352,9 @@ TEST_F (AudioThreadAllocation, PoolsReplacedAndStatesRestoredBetweenBlocks)
     blocks (5);
     processor->setSampleRole (1, 1);
     blocks (5);
-    pump (500); // the processed audio is remade as a new pool once the settings rest
+    // The processed audio is remade as a new pool once the settings rest.
+    const int unprocessed = processor->getPoolGeneration();
+    EXPECT_TRUE (tw::test::pumpUntil ([&] { return processor->getPoolGeneration() != unprocessed; }));
     blocks (10);
     processor->removeSamples ({ 0, 2 });
     blocks (5);
@@ -360,7 +362,8 @@ TEST_F (AudioThreadAllocation, PoolsReplacedAndStatesRestoredBetweenBlocks)
     const int generation = processor->getPoolGeneration();
     setPlain ("pitchMode", 1.0f); // an algorithm that renders ahead (0 resamples in the voices)
     setPlain ("pitch", 7.0f);
-    for (int wait = 0; wait < 200 && processor->getPoolGeneration() == generation; ++wait)
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + tw::test::waitBoundMs;
+    while (processor->getPoolGeneration() == generation && juce::Time::getMillisecondCounterHiRes() < deadline)
     {
         pump (25);
         block (256);
@@ -403,13 +406,13 @@ TEST_F (AudioThreadAllocation, PoolsReplacedAndStatesRestoredBetweenBlocks)
     }
 
     phase = "old pools retired by the timer";
-    pump (1200);
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor, 21)); // it retires on every 20th tick
     playBars (1);
 
     phase = "undo and redo between blocks";
     processor->stampUserEdit();
     processor->rollPattern();
-    pump (700);
+    ASSERT_TRUE (tw::test::waitUntilNoUndoStepOpen (*processor));
     processor->undo();
     blocks (5);
     processor->redo();

@@ -61,15 +61,18 @@ struct StressedProcessor
     looptest::TempFolder folder;
 };
 
-/** Editors opened and closed for `seconds`, each round through every page
-    and the keys; `betweenPages` runs on the message thread in the middle of
-    each round. Returns the rounds made. */
-int runEditorRounds (TickwrenAudioProcessor& processor, int seconds, const std::function<void (int)>& betweenPages)
+/** Editors opened and closed for `seconds` (and on a busy machine until
+    `enoughDone` says the other threads did their share and at least three
+    rounds are made), each round through every page and the keys;
+    `betweenPages` runs on the message thread in the middle of each round.
+    Returns the rounds made. */
+int runEditorRounds (TickwrenAudioProcessor& processor, int seconds, const std::function<void (int)>& betweenPages,
+                     const std::function<bool()>& enoughDone)
 {
     const float scales[] = { 0.5f, 1.0f, 1.5f, 2.0f };
     int rounds = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (seconds);
-    while (std::chrono::steady_clock::now() < end)
+    const tw::reliability::StressRun run (seconds);
+    while (run.goesOn (rounds > 2 && enoughDone()))
     {
         auto editor = std::make_unique<TickwrenAudioProcessorEditor> (processor);
         auto& view = editor->getMainView();
@@ -129,10 +132,13 @@ TEST (EditorStress, TheEditorAndItsPagesWhileTheAudioThreadRenders)
     AudioThread audio (processor, stressed.head);
     // The host restores projects on the message thread now and then, with the
     // samples page open.
-    const int rounds = runEditorRounds (processor, 8, [&processor, &withSamples] (int round) {
-        if (round % 2 == 1)
-            processor.setStateInformation (withSamples.getData(), (int)withSamples.getSize());
-    });
+    const int rounds = runEditorRounds (
+        processor, 8,
+        [&processor, &withSamples] (int round) {
+            if (round % 2 == 1)
+                processor.setStateInformation (withSamples.getData(), (int)withSamples.getSize());
+        },
+        [&audio] { return audio.blocksDone.load() > 100; });
     audio.stop();
 
     std::printf ("editor rounds %d, audio blocks %d\n", rounds, audio.blocksDone.load());
@@ -152,7 +158,7 @@ TEST (EditorStress, DISABLED_TheEditorAndItsPagesWhileTheHostRestoresFromItsOwnT
     auto& processor = *stressed.processor;
     AudioThread audio (processor, stressed.head);
     HostStateThread host (processor, false);
-    const int rounds = runEditorRounds (processor, 8, [] (int) {});
+    const int rounds = runEditorRounds (processor, 8, [] (int) {}, [&host] { return host.rounds.load() > 2; });
     host.stop();
     audio.stop();
 

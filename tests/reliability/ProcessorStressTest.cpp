@@ -6,6 +6,7 @@
 // data race between the two is reported and fails the run; the test itself
 // checks that the audio stays finite and that both threads make progress.
 
+#include "PumpUntil.h"
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FactoryPresets.h"
 #include "core/presets/FxChainPresets.h"
@@ -86,8 +87,8 @@ TEST_F (ProcessorStress, MessageThreadWorkWhileTheAudioThreadRenders)
 
     AudioThread audio (*processor, head);
     int rounds = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (12);
-    while (std::chrono::steady_clock::now() < end)
+    const tw::reliability::StressRun run (12);
+    while (run.goesOn (rounds >= 12))
     {
         const int step = rounds++ % 12;
         juce::MemoryBlock state;
@@ -101,7 +102,7 @@ TEST_F (ProcessorStress, MessageThreadWorkWhileTheAudioThreadRenders)
             case 1:
                 processor->stampUserEdit();
                 processor->mutatePattern();
-                pump (400); // the undo history settles the step
+                pump (400); // the undo history settles the step (or undo closes it)
                 processor->undo();
                 processor->redo();
                 processor->undo();
@@ -196,7 +197,7 @@ TEST_F (ProcessorStress, MessageThreadWorkWhileTheAudioThreadRenders)
 
     pump (200);
     const int blocksBefore = audio.blocksDone.load();
-    pump (200);
+    tw::test::pumpUntil ([&] { return audio.blocksDone.load() > blocksBefore; });
     audio.stop();
 
     std::printf ("message rounds %d, audio blocks %d\n", rounds, audio.blocksDone.load());
@@ -214,6 +215,7 @@ TEST_F (ProcessorStress, HostStateCallsFromAThreadBesideTheTimer)
     HostStateThread host (*processor, true);
 
     pump (6000);
+    tw::test::pumpUntil ([&] { return host.rounds.load() > 2; }); // however slowly a busy machine runs it
     host.stop();
     audio.stop();
 
@@ -236,8 +238,8 @@ TEST_F (ProcessorStress, EditorOperationsWhileTheHostRestoresFromItsOwnThread)
 
     const int steps[] = { 1, 5, 9 };
     int rounds = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (8);
-    while (std::chrono::steady_clock::now() < end)
+    const tw::reliability::StressRun run (8);
+    while (run.goesOn (rounds > 2 && host.rounds.load() > 2))
     {
         const int r = rounds++;
         FxOrder order = processor->getFxOrder();
@@ -325,6 +327,7 @@ TEST_F (ProcessorStress, TempoReadersOnTheMessageThreadWhileTheAudioThreadRender
         processor->writeDraggedMidiFile().deleteFile();
         pump (20);
     }
+    tw::test::pumpUntil ([&] { return audio.blocksDone.load() > 0; });
     audio.stop();
     EXPECT_GT (audio.blocksDone.load(), 0);
 }

@@ -14,6 +14,30 @@
 
 namespace tw::reliability
 {
+/** How long a stress run lasts: `seconds`, and on a machine too busy to do
+    the least work the run needs in that time (a few rounds on each thread),
+    on until it has, up to `boundSeconds`. A run that stalls (a thread stuck
+    on a lock) still ends, and its checks of the work done fail. */
+class StressRun
+{
+public:
+    explicit StressRun (int seconds, int boundSeconds = 120)
+        : start (std::chrono::steady_clock::now()), length (seconds), bound (boundSeconds)
+    {
+    }
+
+    /** True while the run goes on, given whether the least work is done. */
+    bool goesOn (bool enoughDone) const
+    {
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed < length || (!enoughDone && elapsed < bound);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start;
+    std::chrono::seconds length, bound;
+};
+
 /** A playing host transport; the audio thread alone moves it. */
 class RunningPlayHead : public juce::AudioPlayHead
 {

@@ -7,6 +7,7 @@
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/PoolSummary.h"
 #include "ui/editor/ParameterWrites.h"
+#include "ui/look/EditorClock.h"
 
 namespace
 {
@@ -200,7 +201,7 @@ void TickwrenMainView::updateChainStatus()
     }
 
     const juce::int64 saves = p.requests.saveResultCount.load();
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = tw::ui::editorMilliseconds();
     if (saves != lastSaveCount)
     {
         lastSaveCount = saves;

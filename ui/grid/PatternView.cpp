@@ -2,6 +2,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "pattern/SnareLevel.h"
+#include "ui/look/EditorClock.h"
 
 #include <cmath>
 
@@ -102,7 +103,7 @@ juce::String PatternView::stepName (int step)
 void PatternView::showMessage (const juce::String& text)
 {
     message = text;
-    messageTime = juce::Time::getMillisecondCounter();
+    messageTime = tw::ui::editorMilliseconds();
     if (onEdit)
         onEdit();
     repaint();
@@ -159,7 +160,7 @@ void PatternView::timerCallback()
         next.stepGlitches[step] = status.stepGlitches[step].load();
     }
 
-    if (message.isNotEmpty() && juce::Time::getMillisecondCounter() - messageTime > messageMs)
+    if (message.isNotEmpty() && tw::ui::editorMilliseconds() - messageTime > messageMs)
     {
         message.clear();
         everything = true;

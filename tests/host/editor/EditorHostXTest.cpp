@@ -3,6 +3,7 @@
 // blocks; closed with a question, a page and a menu open and the instance
 // deleted at once; another project restored underneath it.
 
+#include "PumpUntil.h"
 #include "TestHost.h"
 #include "XInput.h"
 
@@ -77,16 +78,14 @@ juce::Point<int> sizeAt (float scale)
     return { juce::roundToInt (scale * designWidth), juce::roundToInt (scale * designHeight) };
 }
 
-/** Pumps until the host's editor has the size, or gives up after a second. */
+/** Pumps until the host's editor has the size, however long the plug-in's
+    own message thread takes on a busy machine. */
 bool waitForEditorSize (TestHost& host, juce::Point<int> size)
 {
-    for (int i = 0; i < 50; ++i)
-    {
-        if (auto* e = host.getEditor(); e != nullptr && e->getWidth() == size.x && e->getHeight() == size.y)
-            return true;
-        pump (20);
-    }
-    return false;
+    return tw::test::pumpUntil ([&] {
+        auto* e = host.getEditor();
+        return e != nullptr && e->getWidth() == size.x && e->getHeight() == size.y;
+    });
 }
 
 /** Brings the open editor to a window scale through a host resize. */
@@ -95,7 +94,7 @@ void resizeTo (TestHost& host, float scale)
     const auto size = sizeAt (scale);
     host.resizeEditor (size.x, size.y);
     ASSERT_TRUE (waitForEditorSize (host, size)) << "scale " << scale;
-    pump (150); // the plug-in repaints at the new size
+    pump (150); // the plug-in repaints at the new size (what depends on it is waited for)
 }
 
 juce::Point<int> onScreen (TestHost& host, juce::Point<int> design, float scale)
@@ -146,7 +145,11 @@ OtherProject makeOtherProject()
     other.prepare (48000.0, 256);
     tapNote (other, 36); // roll
     tapNote (other, 46); // save into the first free slot
-    pump (300);          // the processor's timer serves the save
+    tw::test::pumpUntil ([&] { // the processor's timer serves the save
+        const auto state = other.getPluginStateXml();
+        auto* patterns = state != nullptr ? state->getChildByName ("Patterns") : nullptr;
+        return patterns != nullptr && patterns->getChildByName ("Slot") != nullptr;
+    });
 
     auto plugin = other.getPluginStateXml();
     EXPECT_NE (plugin, nullptr);
@@ -235,9 +238,11 @@ TEST_F (EditorHostX, OpensResizesThroughEveryScaleClosesAndReopensWhileBlocksRen
         {
             SCOPED_TRACE (scale);
             resizeTo (*host, scale);
+            tw::test::pumpUntil ([&] { return std::abs (stateScale (*host) - scale) < 1e-3; });
             EXPECT_NEAR (stateScale (*host), scale, 1e-3) << "the editor keeps its scale in the state";
             // The plug-in drew its own window: the host's window behind it is black.
             const auto probe = onScreen (*host, dimProbe, scale);
+            tw::test::pumpUntil ([&] { return input.pixel (probe.x, probe.y) != 0u; });
             EXPECT_NE (input.pixel (probe.x, probe.y), 0u);
         }
         resizeTo (*host, 1.25f);
@@ -248,9 +253,8 @@ TEST_F (EditorHostX, OpensResizesThroughEveryScaleClosesAndReopensWhileBlocksRen
     // A reopened editor comes back at the scale it was closed at.
     ASSERT_TRUE (host->openEditor());
     EXPECT_TRUE (waitForEditorSize (*host, sizeAt (1.25f)));
-    pump (200);
     const int before = audio->blocks.load();
-    pump (200);
+    tw::test::pumpUntil ([&] { return audio->blocks.load() > before; });
     EXPECT_GT (audio->blocks.load(), before) << "the audio thread kept rendering";
     host->closeEditor();
 }
@@ -274,23 +278,26 @@ TEST_F (EditorHostX, ClosingWithAPageAndItsMenuOrItsDialogOpenThenDeletingTheIns
         // The fx chain page dims the main screen.
         const auto chain = onScreen (*host, fxChainButton, 1.0f);
         input.click (chain.x, chain.y);
-        pump (300);
+        tw::test::pumpUntil ([&] { return input.brightness (probe.x, probe.y, 8) < plain - 10.0; });
         EXPECT_LT (input.brightness (probe.x, probe.y, 8), plain - 10.0) << "the fx chain page is shown";
 
         // Its presets menu opens in a window of its own.
         const auto presets = onScreen (*host, chainPresetsButton, 1.0f);
         const int windows = input.countShownWindows();
         input.click (presets.x, presets.y);
-        pump (300);
+        tw::test::pumpUntil ([&] { return input.countShownWindows() == windows + 1; });
         EXPECT_EQ (input.countShownWindows(), windows + 1) << "the presets menu is shown";
 
         if (withDialog)
         {
+            // JUCE's menus ignore a click in their first 250 ms: wait at least
+            // that long once the menu is seen (longer never hurts).
+            pump (400);
             // The menu's save item opens the save dialog over a block of the chain.
             const auto chainBlock = presets.translated (-599, 145);
             const double blockBrightness = input.brightness (chainBlock.x, chainBlock.y, 6);
             input.click (presets.x + 39, presets.y + 113);
-            pump (400);
+            tw::test::pumpUntil ([&] { return input.brightness (chainBlock.x, chainBlock.y, 6) > blockBrightness + 40.0; });
             EXPECT_GT (input.brightness (chainBlock.x, chainBlock.y, 6), blockBrightness + 40.0) << "the save dialog is shown";
         }
 
@@ -324,7 +331,7 @@ TEST_F (EditorHostX, ClosingWithTheMainScreensMenuOrQuestionOpenThenDeletingTheI
             const double plain = input.brightness (probe.x, probe.y, 8);
             const auto clear = onScreen (*host, clearButton, 1.0f);
             input.click (clear.x, clear.y);
-            pump (300);
+            tw::test::pumpUntil ([&] { return input.brightness (probe.x, probe.y, 8) < plain - 10.0; });
             EXPECT_LT (input.brightness (probe.x, probe.y, 8), plain - 10.0) << "the clear question is shown";
         }
         else
@@ -332,7 +339,7 @@ TEST_F (EditorHostX, ClosingWithTheMainScreensMenuOrQuestionOpenThenDeletingTheI
             const auto options = onScreen (*host, optionsButton, 1.0f);
             const int windows = input.countShownWindows();
             input.click (options.x, options.y);
-            pump (300);
+            tw::test::pumpUntil ([&] { return input.countShownWindows() == windows + 1; });
             EXPECT_EQ (input.countShownWindows(), windows + 1) << "the options menu is shown";
         }
 
@@ -351,9 +358,11 @@ TEST_F (EditorHostX, AnotherProjectRestoredUnderTheOpenEditorIsKeptAndTheEditorF
     openAtScaleOne();
 
     // The fx chain page is open and reading the order back while the project changes.
+    const auto probe = onScreen (*host, dimProbe, 1.0f);
+    const double plain = input.brightness (probe.x, probe.y, 8);
     const auto chain = onScreen (*host, fxChainButton, 1.0f);
     input.click (chain.x, chain.y);
-    pump (300);
+    ASSERT_TRUE (tw::test::pumpUntil ([&] { return input.brightness (probe.x, probe.y, 8) < plain - 10.0; }));
 
     host->setState (project.hostState);
     pump (600);

@@ -118,7 +118,7 @@ TEST (ControlsInAWindow, OpenSliderMenuOutlivesItsViewAndTheProcessorSafely)
     menu.addCustomItem (-1, std::move (slider), nullptr);
     menu.addCustomItem (-1, tracker->track (tw::ui::makeToggleItem (processor->getParameterTree(), "sequence", "sequence")), nullptr);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&host));
-    tw::test::pump (200);
+    tw::test::pumpUntil ([&item] { return item != nullptr && item->isShowing(); });
     ASSERT_NE (item, nullptr);
     ASSERT_TRUE (item->isShowing()) << "the menu window is open";
 

@@ -59,7 +59,7 @@ TEST (EditorWindowX, OpensResizesThroughEveryWindowSizeAndClosesWhileBlocksRende
         for (float scale : { 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 1.0f })
         {
             editor->getMainView().onScaleChosen (scale);
-            tw::test::pump (60);
+            tw::test::pumpUntil ([&] { return editor->getWidth() == juce::roundToInt (scale * 1360.0f); });
             EXPECT_EQ (editor->getWidth(), juce::roundToInt (scale * 1360.0f));
             EXPECT_NEAR (editor->getMainView().getTransform().mat00, scale, 1e-3f);
         }
@@ -69,7 +69,7 @@ TEST (EditorWindowX, OpensResizesThroughEveryWindowSizeAndClosesWhileBlocksRende
             resizer = resizer || dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr;
         EXPECT_TRUE (resizer);
     }
-    tw::test::pump (50);
+    tw::test::pumpUntil ([&renderer] { return renderer.blocks.load() > 0; });
     EXPECT_GT (renderer.blocks.load(), 0);
 }
 
@@ -153,7 +153,7 @@ TEST (EditorWindowX, ARealMidiDragHandsTheFileToTheWindowSystem)
     EXPECT_TRUE (view.midiDragButton.isDragging());
     tw::test::pump (100);
     bench.mouseUp (start.translated (12.0f, 0.0f));
-    tw::test::pump (100);
+    tw::test::pumpUntil ([&view] { return !view.midiDragButton.isDragging(); });
     EXPECT_FALSE (view.midiDragButton.isDragging());
     const auto folder = tw::core::getDataFolder().getChildFile ("Dragged MIDI");
     EXPECT_GT (folder.getNumberOfChildFiles (juce::File::findFiles), 0);

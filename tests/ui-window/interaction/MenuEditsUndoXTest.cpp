@@ -127,7 +127,7 @@ void pickLongAfterOpeningAndUndo (const MenuCase& c)
     auto& processor = *scene.processor;
     if (c.prepare)
         c.prepare (scene);
-    ASSERT_TRUE (tw::test::waitForProcessorTick (processor)) << "the history has its baseline";
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (processor)) << "the history has its baseline";
     ASSERT_FALSE (processor.canUndo()) << "nothing of the user's yet";
 
     const auto windows = desktopWindows();
@@ -183,7 +183,7 @@ TEST (MenuEditsX, HostChangesWhileAMenuIsOpenAreNeverTheUsers)
 {
     Scene scene;
     auto& processor = *scene.processor;
-    ASSERT_TRUE (tw::test::waitForProcessorTick (processor));
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (processor));
 
     // The snare fader's menu binds slider rows and toggle rows to the snare's parameters.
     const auto windows = desktopWindows();
@@ -202,7 +202,7 @@ TEST (MenuEditsX, HostChangesWhileAMenuIsOpenAreNeverTheUsers)
         tw::test::pump (5);
         EXPECT_EQ (processor.requests.lastUserEditTime.load(), stamp) << id;
     }
-    ASSERT_TRUE (tw::test::waitForProcessorTick (processor));
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (processor));
     EXPECT_FALSE (processor.canUndo()) << "the host's changes are the baseline";
 
     // Dismissing the menu is no edit either.
@@ -239,7 +239,7 @@ TEST (MenuEditsX, AValueTypedIntoAKnobLongAfterItsBoxOpenedIsTheUsersAndCtrlZTak
 {
     Scene scene;
     auto& processor = *scene.processor;
-    ASSERT_TRUE (tw::test::waitForProcessorTick (processor));
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (processor));
 
     // A double-click opens the swing knob's value box; the typing takes a while.
     auto& label = scene.view->swingKnob.getValueLabel();

@@ -18,7 +18,7 @@ TEST_F (DetailTest, MenusOpenBesideTheirButtonsAndADismissChangesNothing)
         const auto centre = page->getLocalPoint (button, button->getLocalBounds().getCentre()).toFloat();
         bench.mouseDown (centre);
         bench.mouseUp (centre);
-        pump (150);
+        pumpUntil ([&modal] { return modal.getNumModalComponents() == 1; });
         ASSERT_EQ (modal.getNumModalComponents(), 1) << button->getButtonText();
 
         const auto menuBounds = modal.getModalComponent (0)->getScreenBounds();
@@ -28,7 +28,7 @@ TEST_F (DetailTest, MenusOpenBesideTheirButtonsAndADismissChangesNothing)
             << "beside the button, not over it";
 
         juce::PopupMenu::dismissAllActiveMenus();
-        pump (150);
+        pumpUntil ([&modal] { return modal.getNumModalComponents() == 0; });
         EXPECT_EQ (modal.getNumModalComponents(), 0);
     }
     EXPECT_TRUE (processor->getSampleSettings() == before);

@@ -2,6 +2,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/bench/TemporaryHome.h"
+#include "ui/look/EditorClock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -34,14 +35,26 @@ juce::MouseWheelDetails verticalWheel (float deltaY)
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    pumpPosted();
 }
 
-bool pumpUntil (const std::function<bool()>& condition, int ms)
+namespace
 {
-    for (int waited = 0; waited < ms && !condition(); waited += 10)
-        pump (10);
-    return condition();
+juce::uint32 manualMilliseconds = 0;
+juce::uint32 readManualClock() { return manualMilliseconds; }
+} // namespace
+
+ManualEditorClock::ManualEditorClock()
+{
+    manualMilliseconds = 1000000; // far from 0, which some displays read as "never"
+    tw::ui::setEditorMillisecondSource (readManualClock);
 }
+
+ManualEditorClock::~ManualEditorClock() { tw::ui::setEditorMillisecondSource (nullptr); }
+
+void ManualEditorClock::advance (int milliseconds) { manualMilliseconds += (juce::uint32) milliseconds; }
+
+juce::uint32 ManualEditorClock::now() const { return manualMilliseconds; }
 
 juce::Image snapshot (juce::Component& component, float scale)
 {

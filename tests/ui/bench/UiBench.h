@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessorTicks.h"
+#include "PumpUntil.h"
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -19,13 +22,25 @@ class TickwrenAudioProcessor;
 
 namespace tw::test
 {
-/** Runs the message loop for a while so posted results (callAsync, async menus
-    and dialogs, timers) arrive. */
+/** Runs the message loop for a while and then until everything posted so far
+    (callAsync, async menus and dialogs) has arrived. A timer's work is not
+    waited for: wait on what it does with pumpUntil (PumpUntil.h). */
 void pump (int milliseconds = 50);
 
-/** Runs the message loop until `condition` holds, or at most `ms`: what merely
-    comes late on a loaded machine still passes. */
-bool pumpUntil (const std::function<bool()>& condition, int ms = 2000);
+/** While alive, the editor's timed displays (flashes, texts shown for a
+    while, the analyser's fall) read a clock that moves only when the test
+    moves it, so what a test sees does not depend on how fast it runs. */
+class ManualEditorClock
+{
+public:
+    ManualEditorClock();
+    ~ManualEditorClock();
+    ManualEditorClock (const ManualEditorClock&) = delete;
+    ManualEditorClock& operator= (const ManualEditorClock&) = delete;
+
+    void advance (int milliseconds);
+    juce::uint32 now() const;
+};
 
 /** Renders a component (and its children) at the given scale, as the editor's
     scaled view would draw it. */
@@ -118,7 +133,7 @@ juce::Array<juce::Component*> desktopWindows();
 
 /** A window that opened since `before` was taken (a popup menu, say), waiting
     up to `ms` for it; null when none did. */
-juce::Component* windowOpenedSince (const juce::Array<juce::Component*>& before, int ms = 2000);
+juce::Component* windowOpenedSince (const juce::Array<juce::Component*>& before, int ms = waitBoundMs);
 
 /** Keys typed into a window (an open menu), as it receives them; stops once
     the window has gone (a menu may close itself between two keys). */

@@ -2,8 +2,9 @@
 
 // The undo history as the user meets it, without clocks in the test: the
 // history looks at the state first thing on each tick of the processor's
-// timer, so a tick that has provably run means everything done before it was
-// seen. What the user did "2 s ago" is the edit stamp set back by 2 s.
+// timer, so a tick that has provably run (waitForProcessorTicks) means
+// everything done before it was seen. What the user did "2 s ago" is the edit
+// stamp set back by 2 s.
 
 #include "ui/bench/UiBench.h"
 
@@ -15,16 +16,6 @@
 
 namespace tw::test
 {
-/** Waits until the processor's timer has run once more from now. The probe is
-    a save request for a slot that does not exist: the tick answers it and
-    changes nothing that the history tracks. */
-inline bool waitForProcessorTick (TickwrenAudioProcessor& processor)
-{
-    const int answered = processor.requests.saveResultCount.load();
-    processor.requests.saveRequest.store (Slot::numSlots);
-    return pumpUntil ([&] { return processor.requests.saveResultCount.load() != answered; }, 20000);
-}
-
 /** Every parameter's normalised value, in the processor's order. */
 inline std::vector<float> parameterValues (TickwrenAudioProcessor& processor)
 {

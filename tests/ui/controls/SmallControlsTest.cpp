@@ -99,13 +99,17 @@ TEST (DiceButton, OneSharedAltPollRepaintsWhenAltChanges)
     EXPECT_EQ (mode.getReferenceCount(), 4);
 
     a.onAltRoll = [] {};
+    // The shared 66 ms poll sees Alt, however late it runs; further polls
+    // add no message.
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::altModifier;
-    tw::test::pump (150); // at least two 66 ms ticks
+    EXPECT_TRUE (tw::test::pumpUntil ([&counter] { return counter.calls > 0; }));
+    tw::test::pump (150);
     EXPECT_EQ (counter.calls, 1);
     EXPECT_TRUE (a.showsAltLook());
     EXPECT_FALSE (b.showsAltLook()) << "no Alt action, no Alt look";
 
     juce::ModifierKeys::currentModifiers = {};
+    EXPECT_TRUE (tw::test::pumpUntil ([&counter] { return counter.calls > 1; }));
     tw::test::pump (150);
     EXPECT_EQ (counter.calls, 2);
     EXPECT_FALSE (a.showsAltLook());

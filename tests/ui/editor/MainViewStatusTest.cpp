@@ -110,6 +110,7 @@ TEST_F (MainViewStatusTest, ChainLine)
 
 TEST_F (MainViewStatusTest, SaveResultsShowForThreeSecondsAfterTheLine)
 {
+    tw::test::ManualEditorClock clock;
     resetStatus();
     processor->status.currentSlot.store (0);
     processor->requests.saveResult.store (-1);
@@ -122,7 +123,10 @@ TEST_F (MainViewStatusTest, SaveResultsShowForThreeSecondsAfterTheLine)
     tick();
     EXPECT_EQ (view->chainText, "playing slot 1   saved to slot 5");
 
-    view->saveShownUntil = juce::Time::getMillisecondCounter() - 1; // three seconds later
+    clock.advance (2999);
+    tick();
+    EXPECT_EQ (view->chainText, "playing slot 1   saved to slot 5");
+    clock.advance (1); // three seconds later
     tick();
     EXPECT_EQ (view->chainText, "playing slot 1");
 }

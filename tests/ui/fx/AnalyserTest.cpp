@@ -1,6 +1,7 @@
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "pattern/RollAndMutate.h"
 #include "ui/pages/fx/EqGraph.h"
 #include "ui/pages/fx/SpectrumAnalyser.h"
 #include "ui/look/Palette.h"
@@ -149,7 +150,13 @@ TEST (EqGraphAnalyser, FeedRunsOnlyWhileAShownGraphWantsIt)
 // and curve.
 TEST (EqGraphAnalyser, FillLiesUnderTheOutlineTheSpectrumGives)
 {
+    // The same hats and ticks 33 ms apart on every run, however fast it runs.
+    tw::test::ManualEditorClock clock;
     auto processor = tw::test::makeProcessor (48000.0);
+    Pattern pattern = processor->getPattern();
+    std::uint32_t seed = 20240611u;
+    tw::core::rollPattern (pattern, seed);
+    processor->setPattern (pattern);
     processor->previewTransport.store (true); // hats with the host stopped
     juce::Component parent;
     parent.setBounds (0, 0, 900, 500);
@@ -161,6 +168,7 @@ TEST (EqGraphAnalyser, FillLiesUnderTheOutlineTheSpectrumGives)
     for (int i = 0; i < 12; ++i)
     {
         tw::test::renderBlocks (*processor, 4);
+        clock.advance (33);
         graph.tick();
     }
     const auto image = tw::test::snapshot (graph);

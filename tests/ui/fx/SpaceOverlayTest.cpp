@@ -87,7 +87,8 @@ TEST_F (SpaceFixture, DelayTimeKnobFollowsSync)
     page->delaySyncLamp.triggerClick();
     tw::test::pump (10);
     EXPECT_LT (plain (*processor, "delaySync"), 0.5f);
-    tw::test::pump (250); // the 100 ms timer
+    // The page's 100 ms timer swaps the knobs, however late it runs.
+    EXPECT_TRUE (tw::test::pumpUntil ([this] { return page->delayMsKnob.isVisible(); }));
     EXPECT_FALSE (page->delayNoteKnob.isVisible());
     EXPECT_TRUE (page->delayMsKnob.isVisible());
 

@@ -167,15 +167,12 @@ TEST (CachedLayer, WholeEditorLooksAsDrawnAfresh)
     }
 }
 
-namespace
-{
-/** A host whose transport plays, so the processor's output (and with it the
-    analyser) carries the hats. */
-} // namespace
-
 TEST (CachedLayer, EqGraphRepaintingOnlyWhatATickAskedForMatchesAFullPaint)
 {
     auto look = PanelLookAndFeelInstall::getInstance();
+    // Ticks 33 ms apart, as the graph's timer makes them, however fast or slow
+    // the test runs: the held spectrum falls by the same step every tick.
+    tw::test::ManualEditorClock clock;
     auto processor = tw::test::makeProcessor();
     TestPlayHead host;
     processor->setPlayHead (&host);
@@ -212,6 +209,7 @@ TEST (CachedLayer, EqGraphRepaintingOnlyWhatATickAskedForMatchesAFullPaint)
             host.advance (3 * 512, 48000.0);
             if (tick == 12) // a band setting changes midway: the curves move too
                 graph.setParameterValue ("midGain", 9.0f);
+            clock.advance (33);
             graph.tick();
             if (graph.getTickRepaintArea().isEmpty())
                 continue;

@@ -109,7 +109,7 @@ TEST_F (HostChangesOnPages, HostAutomationWithAnyPageOpenIsNoEditOfTheUsers)
     {
         SCOPED_TRACE (page.name);
         startAfresh();
-        ASSERT_TRUE (tw::test::waitForProcessorTick (*processor));
+        ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor));
         page.open (*view);
         if (view->spacePage != nullptr)
             countReports (view->spacePage->onChange);
@@ -124,7 +124,7 @@ TEST_F (HostChangesOnPages, HostAutomationWithAnyPageOpenIsNoEditOfTheUsers)
             EXPECT_EQ (reports, 0) << id << " reported as an edit of the page";
             EXPECT_FALSE (processor->requests.sequenceHold.load()) << id << " holds the sequence";
             EXPECT_EQ (processor->requests.lastUserEditTime.load(), 0u) << id << " is stamped as the user's";
-            ASSERT_TRUE (tw::test::waitForProcessorTick (*processor));
+            ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor));
             ASSERT_FALSE (processor->canUndo()) << id << " left an undo step";
         }
     }

@@ -157,12 +157,12 @@ TEST_F (KeyCommands, AGlitchKeyReportsTheEditThroughTheGrid)
 
 TEST_F (KeyCommands, UndoAndRedoChordsWalkTheHistoryAlsoOverTheGlitchLane)
 {
-    tw::test::pump (200);
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor)); // the undo history takes its baseline
     const auto before = processor->getPattern();
     processor->stampUserEdit();
     processor->rollPattern();
     const auto rolled = processor->getPattern();
-    tw::test::pump (700); // the processor's timer commits the user's step
+    ASSERT_TRUE (tw::test::waitUntilNoUndoStepOpen (*processor)); // the processor's timer commits the user's step
     ASSERT_TRUE (processor->canUndo());
 
     for (int hovered : { -1, 9 })

@@ -56,7 +56,11 @@ TEST_F (ProjectRestore, PagesFollowAProjectRestoredUnderThem)
 
     processor->setStateInformation (project.getData(), (int)project.getSize());
     tw::test::renderBlocks (*processor, 4); // the audio side takes the new pool
-    tw::test::pump (400);
+    // The pages' and the view's timers catch up, however late they run.
+    tw::test::pumpUntil ([&] {
+        return view->fxChainPage->getOrder() == reversed && view->samplesPage->isInSyncWithPool()
+               && view->samplesPage->visibleOrder().size() == 3u && view->statusLabel.getText().contains ("3 samples");
+    });
 
     EXPECT_EQ (view->fxChainPage->getOrder(), reversed);
     EXPECT_EQ (processor->getFxOrder(), reversed) << "the chain page wrote its old order back";

@@ -213,11 +213,10 @@ TEST_F (Bar, KnobTurnMarksTheNameAndTurningBackClearsIt)
     auto* density = processor->getParameterTree().getRawParameterValue ("density");
     const float before = density->load();
     setParameter ("density", before > 0.5f ? 0.1f : 0.9f);
-    tw::test::pump (250); // the bar's own 200 ms timer
-    EXPECT_TRUE (bar.isModified());
+    // The bar's own 200 ms timer notices, however late a busy machine runs it.
+    EXPECT_TRUE (tw::test::pumpUntil ([this] { return bar.isModified(); }));
     setParameter ("density", before);
-    tw::test::pump (250);
-    EXPECT_FALSE (bar.isModified());
+    EXPECT_TRUE (tw::test::pumpUntil ([this] { return !bar.isModified(); }));
 }
 
 TEST_F (Bar, LoadingIsAGestureForEveryValue)

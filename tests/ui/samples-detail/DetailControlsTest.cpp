@@ -208,7 +208,7 @@ TEST_F (DetailTest, TheAutoLampPutsTheTrimBackToTheSuggestion)
 TEST_F (DetailTest, AnEditThatChangesNothingTakesNoUndoStepButStillRefreshes)
 {
     openWithThreeHits();
-    pump (200); // the undo history takes its baseline
+    ASSERT_TRUE (waitForProcessorTicks (*processor)); // the undo history takes its baseline
     ASSERT_FALSE (processor->canUndo());
 
     detail->noteButton.setButtonText ("stale");
@@ -223,13 +223,12 @@ TEST_F (DetailTest, AnEditThatChangesNothingTakesNoUndoStepButStillRefreshes)
     auto* width = processor->getParameterTree().getParameter ("width");
     ASSERT_NE (width, nullptr);
     width->setValueNotifyingHost (width->getValue() > 0.5f ? 0.1f : 0.9f);
-    pump (250);
+    ASSERT_TRUE (waitForProcessorTicks (*processor)); // the history has seen the change
     EXPECT_FALSE (processor->canUndo());
 
     // A real edit does take a step.
     detail->weightWell.setValue (0.5, juce::sendNotificationSync);
-    pump (250);
-    EXPECT_TRUE (processor->canUndo());
+    EXPECT_TRUE (pumpUntil ([this] { return processor->canUndo(); }));
 }
 
 TEST_F (DetailTest, TheFlatButtonFollowsTheEnvelope)
@@ -295,9 +294,8 @@ TEST_F (DetailTest, LevelReadoutTellsAutoManualUnreachableAndTamed)
 
     // Taming the click: once its audio is remade, the readout says by how much.
     setSettings (1, [] (SampleSettings& s) { s.tame = true; });
-    pump (600);
+    ASSERT_TRUE (pumpUntil ([this] { return processor->getSampleAnalysis (1).tameDb > 0.0f; }));
     const auto& tamed = processor->getSampleAnalysis (1);
-    ASSERT_GT (tamed.tameDb, 0.0f);
     EXPECT_TRUE (detail->levelReadout (1).text.endsWith (", tamed " + juce::String (tamed.tameDb, 1) + " dB"))
         << detail->levelReadout (1).text;
 

@@ -61,6 +61,8 @@ TEST_F (SamplesPixelsTest, SectionHeadersAndRowShading)
 
 TEST_F (SamplesPixelsTest, FlashDotAndOverviewTicks)
 {
+    // The picture is taken within the 140 ms flash however slowly the test runs.
+    tw::test::ManualEditorClock clock;
     const uint64_t played[2] = { 0b10, 0 };
     processor->status.addPlayedSamples (played);
     page->tick();

@@ -286,13 +286,13 @@ TEST_F (SamplesPageTest, AnEditThatChangesNothingLeavesNoUndoStep)
 {
     loadNumberedPool (3);
     openPage();
-    tw::test::pump (600); // the load's undo step closes
+    ASSERT_TRUE (tw::test::waitUntilNoUndoStepOpen (*processor)); // the load's step closes
 
     page->editSamples ({ 0 }, [] (SampleSettings& s) { s.weight = 0.5f; });
-    tw::test::pump (600);
+    ASSERT_TRUE (tw::test::waitUntilNoUndoStepOpen (*processor));
     page->editSamples ({ 0 }, [] (SampleSettings& s) { s.weight = 0.5f; }); // the same again
     page->applySettings ({ { 1, settings (1) } });                          // a record as it stands
-    tw::test::pump (600);
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor, 2));
 
     // one undo takes back the real edit: the two that changed nothing made no step of their own
     ASSERT_TRUE (processor->undo());

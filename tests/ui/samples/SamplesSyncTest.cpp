@@ -16,14 +16,12 @@ TEST_F (SamplesPageTest, UndoAndRedoOfARemovalRebuildThePageAtOnce)
     openPage();
     page->selectSample (1, false);
     page->selectSample (2, true);
-    tw::test::pump (600);
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor)); // the undo history takes its baseline
 
     processor->removeSamples ({ 3 });
-    tw::test::pump (600);
-    ASSERT_EQ (page->sampleCountSeen, 3);
+    ASSERT_TRUE (tw::test::pumpUntil ([this] { return processor->canUndo() && page->sampleCountSeen == 3; }));
 
     auto& c = page->getControls();
-    ASSERT_TRUE (processor->canUndo());
     c.undoButton.onClick(); // what a click on "undo" runs
     EXPECT_EQ (page->poolGenerationSeen, processor->getPoolStamp());
     EXPECT_EQ (page->sampleCountSeen, 4);
@@ -42,10 +40,10 @@ TEST_F (SamplesPageTest, UndoOfASettingsEditRebuildsThePage)
 {
     loadNumberedPool (3);
     openPage();
-    tw::test::pump (600);
+    ASSERT_TRUE (tw::test::waitForProcessorTicks (*processor)); // the undo history takes its baseline
     page->editSamples ({ 1 }, [] (SampleSettings& s) { s.section = 2; });
     page->rebuildFromPool(); // as the editor does after a section change
-    tw::test::pump (600);
+    ASSERT_TRUE (tw::test::pumpUntil ([this] { return processor->canUndo(); }));
     ASSERT_EQ (page->sections[2].indices, (std::vector<int>{ 1 }));
 
     page->getControls().undoButton.onClick();
@@ -96,17 +94,19 @@ TEST_F (SamplesPageTest, PlayedSamplesFlashFor140MsFromTheMasks)
     // played before the page opened: the bits wait for the first page that takes them
     const uint64_t played[2] = { 0b100, 0 };
     processor->status.addPlayedSamples (played);
+    tw::test::ManualEditorClock clock;
     openPage();
 
-    const auto before = juce::Time::getMillisecondCounter();
+    const auto start = clock.now();
     page->tick();
-    const auto after = juce::Time::getMillisecondCounter();
     EXPECT_EQ (page->flashUntil[0], 0u);
-    EXPECT_GE (page->flashUntil[2], before + 140);
-    EXPECT_LE (page->flashUntil[2], after + 140);
+    EXPECT_EQ (page->flashUntil[2], start + 140);
     EXPECT_EQ (processor->status.playedSamples[0].load(), 0u); // taken by exchange
 
-    juce::Thread::sleep (160);
+    clock.advance (139);
+    page->tick();
+    EXPECT_EQ (page->flashUntil[2], start + 140);
+    clock.advance (1);
     page->tick();
     EXPECT_EQ (page->flashUntil[2], 0u);
 }

@@ -1,6 +1,7 @@
 #include "ui/pages/fx/EqGraph.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/look/EditorClock.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ void EqGraph::pullAnalyserSamples()
          count = processor->readAnalyserSamples (scratch.data()))
         analyser.push (scratch.data(), count);
 
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = tw::ui::editorMilliseconds();
     const float dt = lastTickMs != 0 ? juce::jlimit (0.0f, 0.2f, (float)(now - lastTickMs) * 0.001f) : 0.033f;
     lastTickMs = now;
     analyser.update (fallDbPerSecond * dt);

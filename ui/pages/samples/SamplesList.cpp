@@ -3,6 +3,7 @@
 #include "ui/pages/samples/SamplesList.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/look/EditorClock.h"
 
 namespace
 {
@@ -258,7 +259,7 @@ void SamplesOverlay::List::paintSampleRow (juce::Graphics& g, juce::Rectangle<in
     {
         const auto centre = cells[flashCell].toFloat().getCentre();
         const bool flashing =
-            i < (int)owner->flashUntil.size() && juce::Time::getMillisecondCounter() < owner->flashUntil[(size_t)i];
+            i < (int)owner->flashUntil.size() && tw::ui::editorMilliseconds() < owner->flashUntil[(size_t)i];
         if (flashing)
         {
             g.setColour (juce::Colour (0xffffcf5a).withAlpha ((juce::uint8)0x59));

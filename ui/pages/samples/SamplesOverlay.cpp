@@ -3,6 +3,7 @@
 #include "core/TickwrenAudioProcessor.h"
 #include "samples/AnalysisScales.h"
 #include "ui/look/ComponentTeardown.h"
+#include "ui/look/EditorClock.h"
 #include "ui/look/Palette.h"
 
 #include <algorithm>
@@ -357,7 +358,7 @@ void SamplesOverlay::takePlayedSamples()
 {
     uint64_t played[2] = {};
     processor->status.takePlayedSamples (played);
-    const uint32_t now = juce::Time::getMillisecondCounter();
+    const uint32_t now = tw::ui::editorMilliseconds();
 
     bool changed = false;
     for (size_t i = 0; i < flashUntil.size(); ++i)

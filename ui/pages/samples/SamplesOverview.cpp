@@ -1,6 +1,7 @@
 #include "ui/pages/samples/SamplesOverview.h"
 
 #include "core/TickwrenAudioProcessor.h"
+#include "ui/look/EditorClock.h"
 #include "ui/pages/samples/SamplesControls.h"
 
 #include <set>
@@ -43,7 +44,7 @@ void SamplesOverlay::Overview::paint (juce::Graphics& g)
         if (!row.header && row.incoming < 0 && row.y < visible.getBottom() && row.y + row.height > visible.getY())
             inView.insert (row.sample);
 
-    const uint32_t now = juce::Time::getMillisecondCounter();
+    const uint32_t now = tw::ui::editorMilliseconds();
     const float width = (float)getWidth();
     for (const auto& tick : buildTicks())
     {
