@@ -170,8 +170,9 @@ TEST (EditorStress, DISABLED_TheEditorAndItsPagesWhileTheHostRestoresFromItsOwnT
 
 // A host that restores the state from a thread of its own, again and again,
 // each state with another sound preset, sequence and slots, while the main
-// view and its preset bar tick, paint and build their menus on the message
-// thread. Every read of what a restore replaces must hold the message lock.
+// view, its preset bar and the patterns page tick, paint and build their menus
+// on the message thread. Every read of what a restore replaces must hold the
+// message lock.
 TEST (EditorStress, TheMainViewAndPresetBarWhileTheHostRestoresFromItsOwnThread)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -195,6 +196,8 @@ TEST (EditorStress, TheMainViewAndPresetBarWhileTheHostRestoresFromItsOwnThread)
 
     auto editor = std::make_unique<TickwrenAudioProcessorEditor> (*processor);
     auto& view = editor->getMainView();
+    view.openPatternsPage();
+    ASSERT_NE (view.patternsPage, nullptr);
     tw::reliability::RestoringHost host (*processor, std::move (states));
 
     const int wanted = 150;
@@ -211,6 +214,13 @@ TEST (EditorStress, TheMainViewAndPresetBarWhileTheHostRestoresFromItsOwnThread)
             view.makeCaptureMenu();
         view.updateGreyedControls();
         view.updateSampleStatus();
+        // The patterns page's slots, names, sequence and history.
+        juce::Array<juce::File> files;
+        view.patternsPage->timerCallback();
+        view.patternsPage->buildSlotMenu (rounds % Slot::numSlots, files);
+        view.patternsPage->buildEntryMenu (rounds % 2);
+        if (rounds % 10 == 0)
+            view.patternsPage->createComponentSnapshot (view.patternsPage->getLocalBounds());
         pump (5); // the view's and the bar's own timers too
         ++rounds;
     }

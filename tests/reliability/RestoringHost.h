@@ -1,9 +1,9 @@
 #pragma once
 
 // A host that restores the state from a thread of its own while the editor is
-// open, as a Linux host may: several saved states, each with its own "Preset"
-// child, restored one after the other in a loop. The editor's reads of what a
-// restore replaces must hold the processor's message lock.
+// open, as a Linux host may: several saved states (other presets, slots,
+// sequences) restored one after the other in a loop. The editor's reads of
+// what a restore replaces must hold the processor's message lock.
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/presets/PresetBar.h"
@@ -54,13 +54,12 @@ private:
     std::thread thread;
 };
 
-/** The processor's state with `preset` loaded through the processor. Without
-    the "Samples" child: a restore then keeps the pool, where restoring the
-    built-in kit would synthesize it anew each time, slowing the rounds while
-    adding nothing the preset bar reads. */
-inline juce::MemoryBlock stateWithPreset (TickwrenAudioProcessor& processor, const tw::presets::Preset& preset)
+/** The processor's state as it stands, without the "Samples" child: a restore
+    then keeps the pool, where restoring the built-in kit would synthesize it
+    anew each time, slowing the rounds while adding nothing the editor's
+    other readers race. */
+inline juce::MemoryBlock stateWithoutSamples (TickwrenAudioProcessor& processor)
 {
-    processor.loadPreset (preset);
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
@@ -71,6 +70,14 @@ inline juce::MemoryBlock stateWithPreset (TickwrenAudioProcessor& processor, con
     juce::MemoryBlock light;
     juce::AudioProcessor::copyXmlToBinary (*xml, light);
     return light;
+}
+
+/** The processor's state with `preset` loaded through the processor, without
+    the "Samples" child. */
+inline juce::MemoryBlock stateWithPreset (TickwrenAudioProcessor& processor, const tw::presets::Preset& preset)
+{
+    processor.loadPreset (preset);
+    return stateWithoutSamples (processor);
 }
 
 /** What an open preset bar does on the message thread, once each: its tick,

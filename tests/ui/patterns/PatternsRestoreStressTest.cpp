@@ -8,6 +8,8 @@
 
 #include "ui/patterns/PatternsPageFixture.h"
 
+#include "reliability/RestoringHost.h"
+
 #include "ui/editor/TickwrenMainView.h"
 #include "ui/grid/PatternView.h"
 
@@ -19,55 +21,8 @@
 using namespace tw::test;
 namespace spot = tw::test::patternsSpot;
 
-namespace
-{
-/** Restores two states in turn, without end, until stopped. */
-class RestoringHost
-{
-public:
-    RestoringHost (TickwrenAudioProcessor& p, const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-        : thread ([this, &p, &a, &b] {
-              while (!stopping.load())
-              {
-                  for (const auto* state : { &a, &b })
-                      p.setStateInformation (state->getData(), (int)state->getSize());
-                  restores.fetch_add (2);
-                  // Leaves the lock free for a moment, as a host between calls does.
-                  std::this_thread::yield();
-              }
-          })
-    {
-    }
-    ~RestoringHost() { stop(); }
-    void stop()
-    {
-        stopping.store (true);
-        if (thread.joinable())
-            thread.join();
-    }
-    std::atomic<int> restores{ 0 };
-
-private:
-    std::atomic<bool> stopping{ false };
-    std::thread thread;
-};
-
-/** The state without its samples: restoring a pool takes far longer than the
-    rest, and the pool is not what this page reads. */
-juce::MemoryBlock stateWithoutSamples (TickwrenAudioProcessor& processor)
-{
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize());
-    if (xml == nullptr)
-        return state;
-    if (auto* samples = xml->getChildByName ("Samples"))
-        xml->removeChildElement (samples, true);
-    juce::MemoryBlock stripped;
-    juce::AudioProcessor::copyXmlToBinary (*xml, stripped);
-    return stripped;
-}
-} // namespace
+using tw::reliability::RestoringHost;
+using tw::reliability::stateWithoutSamples;
 
 TEST_F (PatternsPageFixture, AHostRestoringFromItsOwnThreadWhileThePageRuns)
 {
@@ -104,7 +59,7 @@ TEST_F (PatternsPageFixture, AHostRestoringFromItsOwnThreadWhileThePageRuns)
     // reads (the timer's, the menus') run without pause so that many fall
     // into that part; painting, clicks and drags, the grid, the main view and
     // the message loop every 40th round.
-    RestoringHost host (*processor, first, second);
+    RestoringHost host (*processor, { first, second });
     int rounds = 0;
     const auto end = juce::Time::getMillisecondCounter() + 60000;
     while ((host.restores.load() < 300 || rounds < 600) && (juce::int32)(end - juce::Time::getMillisecondCounter()) > 0)
