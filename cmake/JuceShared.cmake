@@ -30,8 +30,9 @@ function(skitterly_add_juce_library name)
                juce::pkgconfig_JUCE_IMG_LINUX_DEPS
                PkgConfig::SKITTERLY_CODECS)
     target_compile_definitions(${name} PUBLIC ${SKITTERLY_JUCE_COMMON_DEFS} ${ARG_DEFINITIONS})
-    # JUCE's own sources are not ours to fix: keep their warnings out of the log.
-    target_compile_options(${name} PRIVATE -w)
+    # JUCE's own sources are not ours to fix: keep their warnings out of the
+    # log, and their undefined-behaviour reports out of a sanitizer run.
+    target_compile_options(${name} PRIVATE -w $<$<BOOL:${SKITTERLY_ASAN}>:-fno-sanitize=undefined>)
     target_compile_definitions(${name} INTERFACE
         $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
     target_include_directories(${name} INTERFACE

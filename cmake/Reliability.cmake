@@ -44,8 +44,7 @@ if(NOT SKITTERLY_BUILD_TESTS)
     return()
 endif()
 
-set(reliability_environment
-    "HOME=${CMAKE_BINARY_DIR}/test-home;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/.config")
+skitterly_test_environment(reliability_environment test-home)
 
 # --- Allocation-free audio callback ------------------------------------------------
 add_executable(skitterly_reliability_tests
@@ -61,9 +60,7 @@ if(TARGET skitterly_ui)
     target_sources(skitterly_reliability_tests PRIVATE ${reliability_dir}/EditorAllocationTest.cpp)
     target_link_libraries(skitterly_reliability_tests PRIVATE skitterly_ui)
 endif()
-gtest_discover_tests(skitterly_reliability_tests
-    PROPERTIES LABELS reliability ENVIRONMENT "${reliability_environment}"
-    DISCOVERY_TIMEOUT 60)
+skitterly_discover_tests(skitterly_reliability_tests LABELS reliability HOME test-home)
 
 # --- ThreadSanitizer stress ----------------------------------------------------------
 if(SKITTERLY_TSAN)

@@ -15,7 +15,7 @@ add_executable(skitterly_snapshot ${snapshot_sources})
 target_link_libraries(skitterly_snapshot PRIVATE skitterly_ui)
 
 if(SKITTERLY_BUILD_TESTS)
-    set(ui_test_env "HOME=${CMAKE_BINARY_DIR}/ui-home;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/ui-home/.config")
+    skitterly_test_environment(ui_test_env ui-home)
 
     # In-process editor tests: no display, snapshots and events delivered to
     # the components directly.
@@ -23,9 +23,7 @@ if(SKITTERLY_BUILD_TESTS)
     add_executable(skitterly_ui_tests ${ui_test_sources})
     target_link_libraries(skitterly_ui_tests PRIVATE skitterly_ui GTest::gtest)
     target_include_directories(skitterly_ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    gtest_discover_tests(skitterly_ui_tests
-        PROPERTIES LABELS ui ENVIRONMENT "${ui_test_env}"
-        DISCOVERY_TIMEOUT 60)
+    skitterly_discover_tests(skitterly_ui_tests LABELS ui HOME ui-home)
 
     # What needs a real window (focus, popup windows, alert windows, tooltips,
     # the corner resizer) runs under a virtual X server, as one CTest entry.

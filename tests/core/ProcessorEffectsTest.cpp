@@ -1,3 +1,4 @@
+#include "ProcessorTestTransport.h"
 #include "core/TickwrenAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -6,26 +7,12 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-struct Playhead : juce::AudioPlayHead
-{
-    bool playing = true;
-    double ppq = 0.0;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (playing);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-};
-
 class ProcessorEffects : public ::testing::Test
 {
 protected:
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<TickwrenAudioProcessor> processor = std::make_unique<TickwrenAudioProcessor>();
-    Playhead head;
+    TestPlayHead head;
 
     void SetUp() override
     {
@@ -50,8 +37,7 @@ protected:
             buffer.clear();
             midi.clear();
             processor->processBlock (buffer, midi);
-            if (head.playing)
-                head.ppq += 512 * 120.0 / (60.0 * rate);
+            head.advance (512, rate);
             peak = std::max ({ peak, buffer.getMagnitude (0, 0, 512), buffer.getMagnitude (1, 0, 512) });
         }
         return peak;

@@ -1,3 +1,4 @@
+#include "ProcessorTestTransport.h"
 #include "TestFolders.h"
 #include "core/TickwrenAudioProcessor.h"
 
@@ -41,22 +42,9 @@ protected:
         return file.getFullPathName();
     }
 
-    struct Playhead : juce::AudioPlayHead
-    {
-        double ppq = 0.0;
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (120.0);
-            info.setIsPlaying (true);
-            info.setPpqPosition (ppq);
-            return info;
-        }
-    };
-
     static juce::AudioBuffer<float> playTwoBars (TickwrenAudioProcessor& p)
     {
-        Playhead head;
+        TestPlayHead head;
         p.setPlayHead (&head);
         p.prepareToPlay (rate, 512);
         juce::AudioBuffer<float> out (2, 192000), block (2, 512);
@@ -66,7 +54,7 @@ protected:
             block.clear();
             midi.clear();
             p.processBlock (block, midi);
-            head.ppq += 512 * 120.0 / (60.0 * rate);
+            head.advance (512, rate);
             for (int c = 0; c < 2; ++c)
                 out.copyFrom (c, done, block, c, 0, std::min (512, out.getNumSamples() - done));
         }

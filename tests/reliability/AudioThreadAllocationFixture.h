@@ -68,6 +68,8 @@ protected:
 
     void SetUp() override
     {
+        if (!allocationWatchCounts)
+            GTEST_SKIP() << "the allocation watch cannot count beside AddressSanitizer's allocator";
         processor->setPlayHead (&head);
         processor->prepareToPlay (rate, maxBlock);
         // What JUCE's VST3 wrapper reserves before it calls the processor.

@@ -19,6 +19,17 @@
 #include <new>
 #include <pthread.h>
 
+namespace
+{
+thread_local int watchDepth = 0;
+
+std::atomic<int64_t> allocationCount{ 0 };
+std::atomic<int64_t> freeCount{ 0 };
+std::atomic<int64_t> lockCount{ 0 };
+} // namespace
+
+#if !SKITTERLY_UNDER_ADDRESS_SANITIZER
+
 extern "C"
 {
     void* __libc_malloc (size_t size);
@@ -30,12 +41,6 @@ extern "C"
 
 namespace
 {
-thread_local int watchDepth = 0;
-
-std::atomic<int64_t> allocationCount{ 0 };
-std::atomic<int64_t> freeCount{ 0 };
-std::atomic<int64_t> lockCount{ 0 };
-
 inline bool watching() noexcept
 {
     return watchDepth > 0;
@@ -216,6 +221,8 @@ void operator delete[] (void* p, size_t, std::align_val_t) noexcept
 {
     free (p);
 }
+
+#endif // !SKITTERLY_UNDER_ADDRESS_SANITIZER
 
 // ---- the watch ----------------------------------------------------------------------
 

@@ -9,8 +9,25 @@
 
 #include <cstdint>
 
+// AddressSanitizer brings its own allocator, which a program cannot replace
+// beside it: under it the counting wrappers are left out and the watch says
+// so (allocationWatchCounts) instead of counting.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKITTERLY_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKITTERLY_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef SKITTERLY_UNDER_ADDRESS_SANITIZER
+#define SKITTERLY_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 namespace tw::reliability
 {
+/** False where this program cannot count (under AddressSanitizer). */
+inline constexpr bool allocationWatchCounts = SKITTERLY_UNDER_ADDRESS_SANITIZER == 0;
+
 struct WatchCounts
 {
     int64_t allocations = 0; // malloc, calloc, realloc, aligned forms, operator new

@@ -23,16 +23,7 @@ using tw::test::burst8;
 using tw::test::oddDataWav;
 using tw::test::realSamplerChunk;
 
-/** A fresh folder under the temp directory, removed with the fixture. */
-struct TempFolder
-{
-    juce::File root = tw::test::uniqueTempFolder ("skitterly-samples-test");
-
-    TempFolder() { root.createDirectory(); }
-    ~TempFolder() { root.deleteRecursively(); }
-
-    juce::File operator/ (const juce::String& relative) const { return root.getChildFile (relative); }
-};
+using TempFolder = tw::test::TemporaryFolder;
 
 bool writeAudio (const juce::File& file, juce::AudioFormat& format, double rate, const Channels& channels, int bits)
 {

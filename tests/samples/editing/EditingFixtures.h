@@ -17,16 +17,7 @@ namespace editing_test
 {
 constexpr double pi = 3.14159265358979323846;
 
-/** A fresh folder under the temp directory, removed with the fixture. */
-struct TempFolder
-{
-    juce::File root = tw::test::uniqueTempFolder ("skitterly-editing-test");
-
-    TempFolder() { root.createDirectory(); }
-    ~TempFolder() { root.deleteRecursively(); }
-
-    juce::File operator/ (const juce::String& relative) const { return root.getChildFile (relative); }
-};
+using TempFolder = tw::test::TemporaryFolder;
 
 /** A decaying hit at `hz`, starting after a little silence. */
 inline std::vector<float> hitSignal (int frames, double rate, double hz = 700.0, double decaySeconds = 0.05)

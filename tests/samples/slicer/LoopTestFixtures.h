@@ -16,17 +16,7 @@ namespace looptest
 {
 constexpr double pi = 3.14159265358979323846;
 
-/** A fresh folder under the temp directory, removed with the fixture. */
-struct TempFolder
-{
-    juce::File root = tw::test::uniqueTempFolder ("skitterly-loop-test");
-
-    TempFolder() { root.createDirectory(); }
-    ~TempFolder() { root.deleteRecursively (false); }
-
-    /** A child joined literally, so names like "~" or ".." stay plain names. */
-    juce::File child (const juce::String& name) const { return juce::File (root.getFullPathName() + "/" + name); }
-};
+using TempFolder = tw::test::TemporaryFolder;
 
 struct Hat
 {

@@ -2,7 +2,7 @@
 
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FxChainPresets.h"
-#include "ui/bench/TemporaryHome.h"
+#include "TestFolders.h"
 #include "ui/pages/fx/FxChainOverlay.h"
 
 // The fx chain page's questions are real alert windows: saving under a name

@@ -5,7 +5,7 @@
 // when it is made, and Ctrl+Z takes it back. A change from the host, with a
 // menu open and its rows bound to parameters, is never stamped.
 
-#include "ui/bench/TemporaryHome.h"
+#include "TestFolders.h"
 #include "ui/bench/UiBench.h"
 #include "ui/bench/UndoProbe.h"
 

@@ -1,4 +1,4 @@
-#include "ui/bench/TemporaryHome.h"
+#include "TestFolders.h"
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"

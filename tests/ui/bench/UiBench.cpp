@@ -1,7 +1,7 @@
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
-#include "ui/bench/TemporaryHome.h"
+#include "TestFolders.h"
 #include "ui/look/EditorClock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

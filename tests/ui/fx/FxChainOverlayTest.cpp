@@ -5,7 +5,7 @@
 #include "core/TickwrenAudioProcessor.h"
 #include "core/presets/FxChainPresets.h"
 #include "ui/pages/fx/FxChainOverlay.h"
-#include "ui/bench/TemporaryHome.h"
+#include "TestFolders.h"
 
 #include <cmath>
 

@@ -290,7 +290,7 @@ TEST_F (PatternFiles, ChooserSettingsAndForeignChooserResults)
     // The folder is "Presets" in the data folder.
     EXPECT_EQ (patternFolder().getFileName(), "Presets");
     EXPECT_EQ (patternFolder().getParentDirectory(), tw::core::getDataFolder());
-    EXPECT_TRUE (patternFolder().isAChildOf (home.folder));
+    EXPECT_TRUE (patternFolder().isAChildOf (home.getFolder()));
 
     // A chooser the page did not open has no effect, whatever it holds.
     juce::FileChooser stranger ("x", patternFolder(), "*.twpattern");
@@ -340,7 +340,7 @@ TEST_F (PatternFiles, AFolderOrANameWithoutAFileNameIsRefused)
 
     Slot before;
     before.copyFrom (processor->getSlot (2));
-    const auto filesBefore = everythingUnder (home.folder);
+    const auto filesBefore = everythingUnder (home.getFolder());
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -350,7 +350,7 @@ TEST_F (PatternFiles, AFolderOrANameWithoutAFileNameIsRefused)
         const auto text = message != nullptr ? messageText (*message).replace ("\n", " ") : juce::String ("(no message)");
         EXPECT_TRUE (text.contains ("Slot 3 is unchanged")) << text;
         EXPECT_TRUE (sameSlot (processor->getSlot (2), before));
-        EXPECT_EQ (everythingUnder (home.folder), filesBefore);
+        EXPECT_EQ (everythingUnder (home.getFolder()), filesBefore);
     }
 
     // A plain name still saves, beside the refused ones.

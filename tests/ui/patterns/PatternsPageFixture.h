@@ -13,37 +13,8 @@
 #include "ui/look/Palette.h"
 #include "ui/pages/patterns/PatternsOverlay.h"
 
-#include <cstdlib>
-
 namespace tw::test
 {
-/** Points HOME and XDG_CONFIG_HOME at a fresh folder for its lifetime. */
-struct TemporaryHome
-{
-    TemporaryHome() : folder (uniqueTempFolder ("patterns-home"))
-    {
-        folder.createDirectory();
-        for (auto* name : { "HOME", "XDG_CONFIG_HOME" })
-        {
-            const char* old = std::getenv (name);
-            saved.add (old != nullptr ? juce::String (old) : juce::String());
-            ::setenv (name, (juce::String (name) == "HOME" ? folder : folder.getChildFile (".config"))
-                                .getFullPathName().toRawUTF8(), 1);
-        }
-    }
-
-    ~TemporaryHome()
-    {
-        const char* names[] = { "HOME", "XDG_CONFIG_HOME" };
-        for (int i = 0; i < 2; ++i)
-            ::setenv (names[i], saved[i].toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File folder;
-    juce::StringArray saved;
-};
-
 /** Lane and slot positions in design coordinates, written out from the
     page's measures (panel 1120 x 420 centred in 1360 x 776). */
 namespace patternsSpot

@@ -1,5 +1,5 @@
 #include "reliability/RestoringHost.h"
-#include "ui/bench/TemporaryHome.h"
+#include "TestFolders.h"
 #include "ui/bench/UiBench.h"
 
 #include "core/TickwrenAudioProcessor.h"
