@@ -110,6 +110,10 @@ TEST (SettingsOptions, MatchTheSettingsFileLayout)
 
 TEST (UiSettingsScale, StoredValuesAreClampedOrFallBack)
 {
+    // A changed settings file starts its save timer. Without a message manager
+    // the timer thread's start message is dropped, the thread never runs, and
+    // no later test in this process would see a timer fire.
+    const juce::ScopedJuceInitialiser_GUI juce;
     const auto file = tw::test::uniqueTempFolder ("settings").withFileExtension ("settings");
     struct Case
     {
