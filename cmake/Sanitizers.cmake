@@ -19,10 +19,9 @@ if(SKITTERLY_ASAN)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=address,undefined)
-    # alloc_dealloc_mismatch: GCC 12's std::stable_sort takes its buffer with
-    # operator new (nothrow) and gives it back through a form the sanitizer
-    # counts as a mismatch; it is not one.
+    # Leaks, and the order in which globals of different files are made,
+    # checked too.
     set(SKITTERLY_SANITIZER_ENVIRONMENT
-        "ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=1"
+        "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
         "UBSAN_OPTIONS=print_stacktrace=1")
 endif()

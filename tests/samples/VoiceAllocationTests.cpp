@@ -20,6 +20,9 @@ thread_local bool countingAllocations = false;
 thread_local int allocationCount = 0;
 } // namespace
 
+// The plain and nothrow forms are replaced together: a delete of ours must
+// never meet memory from a new that is not ours (the standard library's
+// temporary buffers take nothrow memory and give it back with a sized delete).
 void* operator new (std::size_t size)
 {
     if (countingAllocations)
@@ -29,8 +32,16 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countingAllocations)
+        ++allocationCount;
+    return std::malloc (size == 0 ? 1 : size);
+}
+
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 
 TEST (VoiceBankAudioThread, TriggerRenderAndChokeNeverAllocate)
 {
