@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace tw::core;
@@ -169,6 +170,11 @@ TEST (GeneStream, RefusesWhatIsNotAPatternRecord)
     };
     Bytes sixteenSteps = good;
     putLE32 (sixteenSteps, 4, 16);
+    // Text as a damaged file gives it: the bytes kept as they stand, broken
+    // UTF-8 included (a reader that trusts a lead byte's length steps past
+    // the end of such a text; only a sanitizer build sees that read).
+    auto rawText = [] (const std::string& bytes) { return juce::String::fromUTF8 (bytes.data(), (int)bytes.size()); };
+    const std::string goodBytes = goodText.toStdString();
 
     struct Case
     {
@@ -189,6 +195,8 @@ TEST (GeneStream, RefusesWhatIsNotAPatternRecord)
         { "absurd size prefix", "99999999999." + goodText.fromFirstOccurrenceOf (".", false, false) },
         { "size prefix beyond any pattern", "900000." + goodText.fromFirstOccurrenceOf (".", false, false) },
         { "letters in the size prefix", "15a5." + goodText.fromFirstOccurrenceOf (".", false, false) },
+        { "bytes of 0xff behind the size prefix", rawText ("400." + std::string (600, '\xff')) },
+        { "a whole record ending in a cut-off UTF-8 sequence", rawText (goodBytes + "\xe2\x82") },
     };
 
     for (const auto& c : cases)
