@@ -133,8 +133,11 @@ TEST (UiSettingsScale, StoredValuesAreClampedOrFallBack)
     file.deleteFile();
 }
 
+// Every processor reads the settings file of the data folder: these tests
+// write theirs into a home of their own, away from test processes beside them.
 TEST (UiSettingsFile, OneObjectPerProcessSharedByInstances)
 {
+    const tw::test::TemporaryHome home;
     auto a = acquireUiSettings();
     auto b = acquireUiSettings();
     EXPECT_EQ (a.get(), b.get());
@@ -143,6 +146,7 @@ TEST (UiSettingsFile, OneObjectPerProcessSharedByInstances)
 
 TEST (UiSettingsFile, ADamagedFileIsSetAsideInsteadOfHangingTheParser)
 {
+    const tw::test::TemporaryHome home;
     const auto file = getSettingsFile (uiSettingsName);
     const auto setAside = file.withFileExtension (".settings-unreadable");
     setAside.deleteFile();

@@ -5,6 +5,7 @@
 // juce::MidiFile. Same notes, velocities, start ticks and lengths.
 
 #include "ProcessorTestTransport.h"
+#include "TestFolders.h"
 
 #include "pattern/RollAndMutate.h"
 
@@ -220,6 +221,10 @@ const Setup setups[] = {
 
 TEST (ProcessorDragMidi, TheClipHoldsWhatThePlayerPlaysOverTheFirstTwoBars)
 {
+    // The clip goes into the data folder under a name made of style and
+    // tempo: a folder of this test's own, so a test process beside it that
+    // writes (and deletes) a clip of the same name cannot take this one.
+    const tw::test::TemporaryHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     constexpr int block = 512;
 
@@ -271,6 +276,7 @@ TEST (ProcessorDragMidi, VelocitiesOfDrawnAndOffbeatHitsAreThoseOfThePlayer)
 {
     // A drawn level l plays at round(126 l + 1): 0.3 gives 39; an offbeat
     // open at full amount plays level 1, 127.
+    const tw::test::TemporaryHome home; // the clip's folder is this test's own
     const juce::ScopedJuceInitialiser_GUI juce;
     constexpr double rate = 48000.0;
     constexpr int block = 480;
