@@ -73,9 +73,9 @@ float readGeneValue (const std::uint8_t* at) noexcept
     damaged count says). */
 bool isCompleteBase64Block (const juce::String& text)
 {
-    // Text from a damaged file can hold broken UTF-8. JUCE's character steps
-    // trust a lead byte's length and would walk past the end of such a text
-    // (here and in the decoder), so it is checked byte by byte first.
+    // Text from a damaged file can hold broken UTF-8. JUCE's character step
+    // (the pointer's ++) trusts a lead byte's length and would walk past the
+    // end of such a text, so it is checked byte by byte first.
     const char* const raw = text.toRawUTF8();
     if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
         return false;
