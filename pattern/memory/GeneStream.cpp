@@ -73,11 +73,12 @@ float readGeneValue (const std::uint8_t* at) noexcept
     damaged count says). */
 bool isCompleteBase64Block (const juce::String& text)
 {
-    // Text from a damaged file can hold broken UTF-8. JUCE's character step
-    // (the pointer's ++) trusts a lead byte's length and would walk past the
-    // end of such a text, so it is checked byte by byte first.
-    const char* const raw = text.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+    // Files and host states are checked for valid UTF-8 before they are
+    // parsed, but this reader takes any text, and a juce::String made from
+    // raw bytes can hold broken UTF-8. JUCE's character step (the pointer's
+    // ++) trusts a lead byte's length and would walk past the end of such a
+    // text, so it is checked byte by byte first.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
         return false;
 
     const int dot = text.indexOfChar ('.');
