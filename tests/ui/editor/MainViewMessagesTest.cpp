@@ -3,6 +3,7 @@
 
 #include "ui/bench/UiBench.h"
 #include "ui/bench/MainViewFixture.h"
+#include "TestFolders.h"
 
 #include "core/TickwrenAudioProcessor.h"
 #include "ui/editor/TickwrenMainView.h"
@@ -35,13 +36,16 @@ class MainViewMessagesTest : public viewtest::MainViewFixture
 protected:
     void loadOwnSamples (int count)
     {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("main-view-hats");
-        folder.deleteRecursively();
+        // A folder per call, in one no other test process shares: ctest runs this
+        // fixture's tests side by side.
+        const auto folder = hats / ("hats-" + juce::String (++loads));
         processor->addSampleFiles (writeHats (folder, count), false, 0, true);
         ASSERT_FALSE (processor->getPool()->builtIn);
         ASSERT_EQ (processor->getPool()->size(), count);
     }
 
+    tw::test::TemporaryFolder hats;
+    int loads = 0;
 };
 } // namespace
 

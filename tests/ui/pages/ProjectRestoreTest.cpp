@@ -3,6 +3,7 @@
 // project is written back.
 
 #include "ui/pages/PageFixture.h"
+#include "TestFolders.h"
 
 #include "fx/FxOrder.h"
 
@@ -34,9 +35,9 @@ juce::StringArray writeHats (const juce::File& folder, int count)
 TEST_F (ProjectRestore, PagesFollowAProjectRestoredUnderThem)
 {
     // The other project: three samples of its own, a reversed chain, slot 3 used.
+    tw::test::TemporaryFolder hats; // no other test process writes here
     auto other = tw::test::makeProcessor();
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("restored-project-hats");
-    other->addSampleFiles (writeHats (folder, 3), false, 0, true);
+    other->addSampleFiles (writeHats (hats.root, 3), false, 0, true);
     ASSERT_EQ (other->getPool()->size(), 3);
     FxOrder reversed;
     reversed.units = { 7, 6, 5, 4, 3, 2, 1, 0 };
