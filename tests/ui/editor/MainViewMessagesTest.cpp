@@ -19,7 +19,6 @@ juce::StringArray writeHats (const juce::File& folder, int count)
     for (int i = 0; i < count; ++i)
     {
         auto file = folder.getChildFile ("hat" + juce::String (i) + ".wav");
-        file.deleteFile();
         std::unique_ptr<juce::AudioFormatWriter> writer (
             wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
         juce::AudioBuffer<float> buffer (1, 4800);
@@ -36,16 +35,15 @@ class MainViewMessagesTest : public viewtest::MainViewFixture
 protected:
     void loadOwnSamples (int count)
     {
-        // A folder per call, in one no other test process shares: ctest runs this
-        // fixture's tests side by side.
-        const auto folder = hats / ("hats-" + juce::String (++loads));
+        // A folder per count, in one no other test process shares: ctest runs
+        // this fixture's tests side by side.
+        const auto folder = hats / ("hats-" + juce::String (count));
         processor->addSampleFiles (writeHats (folder, count), false, 0, true);
         ASSERT_FALSE (processor->getPool()->builtIn);
         ASSERT_EQ (processor->getPool()->size(), count);
     }
 
     tw::test::TemporaryFolder hats;
-    int loads = 0;
 };
 } // namespace
 

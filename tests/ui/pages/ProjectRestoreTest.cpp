@@ -13,7 +13,6 @@ using ProjectRestore = tw::test::MainViewPages;
 
 juce::StringArray writeHats (const juce::File& folder, int count)
 {
-    folder.deleteRecursively();
     folder.createDirectory();
     juce::StringArray paths;
     juce::WavAudioFormat wav;
